@@ -1,0 +1,26 @@
+#pragma once
+
+// Owning handles for libudev and libevdev objects.
+
+#include <libevdev/libevdev.h>
+#include <libudev.h>
+
+#include <memory>
+
+namespace clavora {
+
+struct UdevUnref {
+    void operator()(udev* p) const { udev_unref(p); }
+    void operator()(udev_device* p) const { udev_device_unref(p); }
+    void operator()(udev_enumerate* p) const { udev_enumerate_unref(p); }
+    void operator()(udev_monitor* p) const { udev_monitor_unref(p); }
+    void operator()(libevdev* p) const { libevdev_free(p); }
+};
+
+using UdevPtr = std::unique_ptr<udev, UdevUnref>;
+using UdevDevicePtr = std::unique_ptr<udev_device, UdevUnref>;
+using UdevEnumeratePtr = std::unique_ptr<udev_enumerate, UdevUnref>;
+using UdevMonitorPtr = std::unique_ptr<udev_monitor, UdevUnref>;
+using EvdevPtr = std::unique_ptr<libevdev, UdevUnref>;
+
+} // namespace clavora
