@@ -1,0 +1,611 @@
+"""Whole-program test harness: runs the real clavora binary on a private X server.
+
+A test is a function `test_<name>(e2e)` in a `test_<topic>.py` file beside this one; `e2e` is
+an `E2E` session that owns one virtual display with a window manager, private runtime, config
+and data folders, and every process started through it. Typical use:
+
+    def test_attach_shows_key_page(e2e):
+        app = e2e.start(modes=[])                    # the stand-in keyboard, nothing attached
+        app.wait_ui(lambda ui: ui.shown(ctl.STATUS), "home page")
+        app.emulator("attach 0")
+        ui = app.wait_ui(lambda ui: ui.shown(ctl.TAB_BAR), "tab bar")
+        app.click_tab(ctl.TAB_LIGHT)
+        shot = app.screenshot()                     # the main window's client area
+        assert not shot.is_uniform(ui.rect(ctl.LIGHT_PICTURE))
+
+Everything here uses the standard library and these programs: Xvfb, openbox, xdotool,
+ImageMagick's `import` (screenshots), optionally pulseaudio and dbus-daemon.
+Waiting is always a poll on a condition with a deadline (`wait_for`); deadlines grow with
+CLAVORA_E2E_TIMEOUT_SCALE for slow machines.
+"""
+
+import configparser
+import json
+import os
+import shutil
+import signal
+import socket
+import sqlite3
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+DEVICE_NAME = "Clavora"
+TIMEOUT_SCALE = float(os.environ.get("CLAVORA_E2E_TIMEOUT_SCALE", "1"))
+DEFAULT_TIMEOUT = 20.0
+
+
+class E2EFailure(AssertionError):
+    pass
+
+
+def scaled(seconds):
+    return seconds * TIMEOUT_SCALE
+
+
+def wait_for(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls `condition()` until it returns something truthy and returns that.
+
+    Raises E2EFailure naming `what` (and the last exception the condition raised, if any)
+    when the deadline passes.
+    """
+    deadline = time.monotonic() + scaled(timeout)
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+            last_error = None
+        except (OSError, ValueError, KeyError, E2EFailure) as error:
+            last_error = error
+        if time.monotonic() >= deadline:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise E2EFailure(f"timed out after {scaled(timeout):.0f} s waiting for {what}{detail}")
+        time.sleep(interval)
+
+
+def check(condition, message):
+    if not condition:
+        raise E2EFailure(message)
+
+
+# --- Texts ------------------------------------------------------------------------------------
+
+def read_language(path):
+    """The `KB.DIALOG` texts of a language file as {number: text}."""
+    raw = open(path, "rb").read()
+    if raw.startswith(b"\xff\xfe") or raw.startswith(b"\xfe\xff"):
+        text = raw.decode("utf-16")
+    else:
+        text = raw.decode("utf-8-sig")
+    parser = configparser.ConfigParser(interpolation=None, strict=False)
+    parser.optionxform = str
+    parser.read_string(text)
+    return {int(k): v for k, v in parser["KB.DIALOG"].items() if k.strip().isdigit()}
+
+
+# --- Images -----------------------------------------------------------------------------------
+
+class Image:
+    """An RGB picture (from a PPM screenshot) with tolerant region checks.
+
+    Rects are (left, top, right, bottom), right and bottom exclusive, in the picture's
+    coordinates. Checks never compare whole images with stored ones.
+    """
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    @staticmethod
+    def from_ppm(data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        check(fields[0] == b"P6" and fields[3] == b"255", "screenshot is not an 8-bit PPM")
+        width, height = int(fields[1]), int(fields[2])
+        rgb = data[pos + 1:pos + 1 + width * height * 3]
+        check(len(rgb) == width * height * 3, "screenshot is truncated")
+        return Image(width, height, rgb)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, rect):
+        left, top, right, bottom = self._clip(rect)
+        rows = [self.rgb[(y * self.width + left) * 3:(y * self.width + right) * 3] for y in range(top, bottom)]
+        return Image(right - left, bottom - top, b"".join(rows))
+
+    def _clip(self, rect):
+        left, top, right, bottom = rect
+        return (max(0, left), max(0, top), min(self.width, right), min(self.height, bottom))
+
+    def pixels(self, rect=None, step=1):
+        left, top, right, bottom = self._clip(rect or (0, 0, self.width, self.height))
+        for y in range(top, bottom, step):
+            row = self.rgb[(y * self.width + left) * 3:(y * self.width + right) * 3]
+            for i in range(0, len(row), 3 * step):
+                yield row[i], row[i + 1], row[i + 2]
+
+    def colours(self, rect=None, step=1, quantum=16):
+        """Distinct colours in the rect, each channel rounded down to `quantum`."""
+        return {(r // quantum, g // quantum, b // quantum) for r, g, b in self.pixels(rect, step)}
+
+    def is_uniform(self, rect=None, tolerance=12):
+        """True when every pixel lies within `tolerance` of the rect's first pixel."""
+        first = None
+        for p in self.pixels(rect):
+            if first is None:
+                first = p
+            elif max(abs(a - b) for a, b in zip(p, first)) > tolerance:
+                return False
+        return True
+
+    def count_near(self, colour, rect=None, tolerance=40):
+        return sum(1 for p in self.pixels(rect) if max(abs(a - b) for a, b in zip(p, colour)) <= tolerance)
+
+    def mean(self, rect=None):
+        total, n = [0, 0, 0], 0
+        for p in self.pixels(rect):
+            for i in range(3):
+                total[i] += p[i]
+            n += 1
+        return tuple(t / max(n, 1) for t in total)
+
+    def is_near(self, x, y, colour, tolerance=40):
+        return max(abs(a - b) for a, b in zip(self.pixel(x, y), colour)) <= tolerance
+
+    def difference(self, other, rect=None, tolerance=24, step=2):
+        """The share of pixels in the rect (every `step`th row and column) that differ by more
+        than `tolerance`."""
+        check((self.width, self.height) == (other.width, other.height), "pictures differ in size")
+        pairs = zip(self.pixels(rect, step), other.pixels(rect, step))
+        n = changed = 0
+        for a, b in pairs:
+            n += 1
+            if max(abs(x - y) for x, y in zip(a, b)) > tolerance:
+                changed += 1
+        return changed / max(n, 1)
+
+    def save_png(self, path):
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        stride = self.width * 3
+        raw = b"".join(b"\x00" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6))
+                    + chunk(b"IEND", b""))
+
+
+# --- What the probe reports -------------------------------------------------------------------
+
+class Ui:
+    """One description of the program's windows (the UI probe's JSON)."""
+
+    def __init__(self, data):
+        self.data = data
+        self.windows = data.get("windows", [])
+
+    def window(self, title=DEVICE_NAME):
+        for w in self.windows:
+            if w["title"] == title:
+                return w
+        return None
+
+    def has_window(self, title, visible=True):
+        w = self.window(title)
+        return w is not None and (w["visible"] or not visible)
+
+    def controls(self, control_id, title=DEVICE_NAME):
+        w = self.window(title)
+        return [c for c in (w["controls"] if w else []) if c["id"] == control_id]
+
+    def control(self, control_id, title=DEVICE_NAME):
+        """The first shown control with this ID, else the first one; None when there is none."""
+        found = self.controls(control_id, title)
+        for c in found:
+            if c["shown"]:
+                return c
+        return found[0] if found else None
+
+    def shown(self, control_id, title=DEVICE_NAME):
+        c = self.control(control_id, title)
+        return bool(c and c["shown"])
+
+    def rect(self, control_id, title=DEVICE_NAME):
+        c = self.control(control_id, title)
+        check(c is not None, f"no control {control_id} in window {title!r}")
+        return tuple(c["rect"])
+
+    def text(self, control_id, title=DEVICE_NAME):
+        c = self.control(control_id, title)
+        return c.get("text") if c else None
+
+    def items(self, control_id, title=DEVICE_NAME):
+        c = self.control(control_id, title)
+        return (c.get("items") or c.get("keys") or []) if c else []
+
+    def item(self, control_id, title=DEVICE_NAME, **match):
+        """The first item (or key) of a control whose members equal `match`."""
+        for it in self.items(control_id, title):
+            if all(it.get(k) == v for k, v in match.items()):
+                return it
+        raise E2EFailure(f"control {control_id} has no item with {match}")
+
+
+def centre(rect):
+    left, top, right, bottom = rect
+    return ((left + right) // 2, (top + bottom) // 2)
+
+
+# --- Sockets ----------------------------------------------------------------------------------
+
+def ask_socket(path, line, timeout=10.0, read_all=False):
+    """Sends one line and returns the first answer line (or everything until close)."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(scaled(timeout))
+        s.connect(path)
+        s.sendall(line.encode() + b"\n")
+        if read_all:
+            s.shutdown(socket.SHUT_WR)
+        data = b""
+        while read_all or b"\n" not in data:
+            chunk = s.recv(1 << 16)
+            if not chunk:
+                break
+            data += chunk
+    return data.decode("utf-8").split("\n")[0] if not read_all else data.decode("utf-8")
+
+
+# --- The program ------------------------------------------------------------------------------
+
+class App:
+    """One run of clavora inside an E2E session."""
+
+    def __init__(self, e2e, proc, stderr_path, label):
+        self.e2e = e2e
+        self.proc = proc
+        self.stderr_path = stderr_path
+        self.label = label
+        self.runtime = e2e.env["XDG_RUNTIME_DIR"]
+        self.last_ui = None
+
+    # Life
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the process to end and returns its exit code."""
+        try:
+            return self.proc.wait(timeout=scaled(timeout))
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"{self.label} did not end within {scaled(timeout):.0f} s") from None
+
+    def stderr(self):
+        try:
+            return open(self.stderr_path, encoding="utf-8", errors="replace").read()
+        except OSError:
+            return ""
+
+    # Sockets
+    def instance(self, command):
+        """Sends a line to the single-instance socket; returns the answer ("ok"/"ignored")."""
+        return ask_socket(os.path.join(self.runtime, DEVICE_NAME + ".sock"), command, read_all=True).strip()
+
+    def emulator(self, command):
+        """One command to the stand-in keyboard's control socket; "dump" gives parsed JSON."""
+        path = os.path.join(self.runtime, DEVICE_NAME + "-emulator.sock")
+        answer = ask_socket(path, command)
+        if command == "dump":
+            return json.loads(answer)
+        check(answer == "ok", f"stand-in keyboard refused {command!r}: {answer}")
+        return answer
+
+    def ui(self):
+        """The probe's description of the windows now."""
+        answer = ask_socket(os.path.join(self.runtime, DEVICE_NAME + "-ui.sock"), "dump", read_all=True)
+        check(answer.startswith("{"), f"UI probe answered {answer.strip()!r}")
+        self.last_ui = json.loads(answer)
+        return Ui(self.last_ui)
+
+    def wait_ui(self, condition, what, timeout=DEFAULT_TIMEOUT):
+        """Polls the probe until `condition(ui)` holds; returns that Ui."""
+        def probe():
+            check(self.running(), f"{self.label} ended (code {self.proc.poll()}) while waiting for {what}")
+            ui = self.ui()
+            return ui if condition(ui) else None
+        return wait_for(probe, what, timeout)
+
+    # Windows
+    def window_id(self, title=DEVICE_NAME, timeout=DEFAULT_TIMEOUT):
+        """The X window of a visible toolkit window with this title (waits for it)."""
+        def find():
+            out = self.e2e.xdotool("search", "--onlyvisible", "--name", "^" + title + "$", check_rc=False)
+            ids = out.split()
+            return ids[-1] if ids else None
+        return wait_for(find, f"a visible window titled {title!r}", timeout)
+
+    def is_visible(self, title=DEVICE_NAME):
+        return bool(self.e2e.xdotool("search", "--onlyvisible", "--name", "^" + title + "$", check_rc=False).split())
+
+    def geometry(self, title=DEVICE_NAME):
+        """(x, y, width, height) of the window on the screen."""
+        out = self.e2e.xdotool("getwindowgeometry", "--shell", self.window_id(title))
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    # Input
+    def move(self, x, y, title=DEVICE_NAME):
+        """Moves the pointer to client coordinates of a window."""
+        self.e2e.xdotool("mousemove", "--sync", "--window", self.window_id(title), str(x), str(y))
+
+    def click(self, x, y, title=DEVICE_NAME, button=1):
+        """A real click (press and release) at client coordinates of a window."""
+        self.move(x, y, title)
+        self.e2e.xdotool("click", str(button))
+
+    def click_rect(self, rect, title=DEVICE_NAME, button=1):
+        x, y = centre(rect)
+        self.click(x, y, title, button)
+
+    def click_control(self, control_id, title=DEVICE_NAME, button=1):
+        """Clicks the centre of a shown control, found through the probe."""
+        ui = self.wait_ui(lambda u: u.shown(control_id, title), f"control {control_id} shown in {title!r}")
+        self.click_rect(ui.rect(control_id, title), title, button)
+
+    def click_tab(self, tab_id):
+        """Clicks the tab with this item ID in the main window's tab bar."""
+        ui = self.wait_ui(lambda u: u.shown(ctl.kTabBar), "the tab bar")
+        self.click_rect(ui.item(ctl.kTabBar, id=tab_id)["rect"])
+
+    def type(self, text):
+        self.e2e.xdotool("type", "--delay", "20", text)
+
+    def key(self, *names):
+        self.e2e.xdotool("key", *names)
+
+    # Pictures
+    def screenshot(self, title=DEVICE_NAME):
+        """The window's area of the screen (client coordinates), as an Image."""
+        x, y, w, h = self.geometry(title)
+        return self.e2e.screenshot().crop((x, y, x + w, y + h))
+
+    # Files
+    def settings(self):
+        """The [settings] values of settings.ini ({} while it does not exist)."""
+        path = os.path.join(self.e2e.env["XDG_CONFIG_HOME"], DEVICE_NAME, "settings.ini")
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.optionxform = str
+        try:
+            parser.read_string(open(path, encoding="utf-8").read())
+        except OSError:
+            return {}
+        return dict(parser["settings"]) if parser.has_section("settings") else {}
+
+    def store(self, model="Halcyon 104"):
+        """A read-only connection to a model's store."""
+        path = os.path.join(self.e2e.env["XDG_DATA_HOME"], DEVICE_NAME + " Files", "db", model + "_data_v1.db")
+        wait_for(lambda: os.path.exists(path), f"the store {path}")
+        return sqlite3.connect("file:" + path + "?mode=ro", uri=True, timeout=scaled(10))
+
+
+class E2E:
+    """One whole-program test: a display, a window manager, private folders, the processes."""
+
+    def __init__(self, name, bin_dir, out_dir):
+        self.name = name
+        self.bin_dir = os.path.abspath(bin_dir)
+        self.out_dir = out_dir
+        self.root = tempfile.mkdtemp(prefix="clavora-e2e-")
+        self.procs = []
+        self.apps = []
+        self.display = None
+        self.texts = read_language(os.path.join(self.bin_dir, "language", "1033.lan"))
+        self.env = self._private_env()
+
+    # --- Set-up -------------------------------------------------------------------------
+    def _private_env(self):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "DBUS_", "PULSE_", "CLAVORA_", "WAYLAND_", "SDL_", "LC_"))}
+        for folder in ("run", "config", "data", "home"):
+            os.makedirs(os.path.join(self.root, folder), mode=0o700)
+        env.update({
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "run"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_DATA_HOME": os.path.join(self.root, "data"),
+            "HOME": os.path.join(self.root, "home"),
+            "LANG": "en_US.UTF-8",
+            "LC_ALL": "en_US.UTF-8",
+        })
+        # No sound server unless a test asks for one, and never one started behind our back.
+        client_conf = os.path.join(self.root, "pulse-client.conf")
+        with open(client_conf, "w") as f:
+            f.write("autospawn = no\n")
+        env["PULSE_CLIENTCONFIG"] = client_conf
+        return env
+
+    def _spawn(self, args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=None, **kw):
+        proc = subprocess.Popen(args, stdout=stdout, stderr=stderr, env=env or self.env, start_new_session=True, **kw)
+        self.procs.append(proc)
+        return proc
+
+    def start_display(self):
+        """Xvfb on a free display (it picks the number) and openbox on it."""
+        if self.display:
+            return
+        read_fd, write_fd = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-noreset", "-nolisten", "tcp"],
+                    pass_fds=(write_fd,), stderr=open(os.path.join(self.root, "xvfb.log"), "w"))
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + scaled(20)
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        check(number.strip().isdigit(), "Xvfb did not start")
+        self.display = ":" + number.strip().decode()
+        self.env["DISPLAY"] = self.display
+        self._spawn(["openbox", "--sm-disable"], stderr=open(os.path.join(self.root, "openbox.log"), "w"))
+        # The window manager is up once it announces itself on the root window.
+        wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False),
+                 "openbox")
+
+    def start_sound(self):
+        """A private PulseAudio with a null sink as default (its monitor records what plays)."""
+        pulse_dir = os.path.join(self.root, "pulse")
+        os.makedirs(pulse_dir, mode=0o700, exist_ok=True)
+        self.env["PULSE_RUNTIME_PATH"] = pulse_dir
+        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                     "-L", "module-native-protocol-unix", "-L", "module-null-sink sink_name=ci_sink"],
+                    stderr=open(os.path.join(self.root, "pulseaudio.log"), "w"))
+        wait_for(lambda: self._run(["pactl", "set-default-sink", "ci_sink"], check_rc=False, rc=True) == 0,
+                 "the sound server")
+
+    def start_bus(self):
+        """A private session bus (for the tray icon)."""
+        proc = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE)
+        address = proc.stdout.readline().decode().strip()
+        check(address, "dbus-daemon gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _run(self, args, check_rc=True, rc=False):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=scaled(30))
+        if rc:
+            return result.returncode
+        if check_rc and result.returncode != 0:
+            raise E2EFailure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, check_rc=True):
+        return self._run(["xdotool", *args], check_rc=check_rc)
+
+    # --- The program --------------------------------------------------------------------
+    def start(self, emulator="1", modes=(0,), probe=True, env=None, wait=True, settings=None):
+        """Starts clavora with the stand-in keyboard.
+
+        emulator: the model ("1" = first model of device type 201, or a model name), None for
+        no stand-in; modes: the connection modes attached at start ([] = none). settings:
+        values written to settings.ini before the start (e.g. {"exit_mode": "1"}). With
+        `wait`, returns once the main window is visible and the probe answers.
+        """
+        self.start_display()
+        if settings:
+            self.write_settings(settings)
+        run_env = dict(self.env)
+        if emulator is not None:
+            run_env["CLAVORA_EMULATOR"] = emulator + ":" + ",".join(str(m) for m in modes)
+        if probe:
+            run_env["CLAVORA_UI_PROBE"] = "1"
+        run_env.update(env or {})
+        index = len(self.apps)
+        stderr_path = os.path.join(self.root, f"clavora-{index}.stderr")
+        proc = self._spawn([os.path.join(self.bin_dir, "clavora")], env=run_env, stdout=open(stderr_path, "ab"),
+                           stderr=subprocess.STDOUT, cwd=self.root)
+        app = App(self, proc, stderr_path, f"clavora #{index}")
+        self.apps.append(app)
+        if wait:
+            app.window_id(timeout=40)
+            if probe:
+                app.wait_ui(lambda ui: ui.has_window(DEVICE_NAME), "the UI probe", timeout=40)
+        return app
+
+    def write_settings(self, values):
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], DEVICE_NAME)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "settings.ini"), "w") as f:
+            f.write("[settings]\n" + "".join(f"{k}={v}\n" for k, v in values.items()))
+
+    def text(self, number):
+        """A text of the English language file."""
+        return self.texts.get(number, "")
+
+    def screenshot(self):
+        """The whole screen."""
+        data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, capture_output=True,
+                              timeout=scaled(30), check=True).stdout
+        return Image.from_ppm(data)
+
+    def artifact(self, name):
+        """A path in this test's output folder (kept after the run)."""
+        os.makedirs(self.out_dir, exist_ok=True)
+        return os.path.join(self.out_dir, name)
+
+    # --- Tear-down ----------------------------------------------------------------------
+    def save_failure(self):
+        """Keeps what helps to understand a failure: screen, probe output, stderr."""
+        try:
+            if self.display:
+                self.screenshot().save_png(self.artifact("failure-screen.png"))
+        except Exception as error:  # the display may be gone; keep the rest
+            print(f"no failure screenshot: {error}")
+        for app in self.apps:
+            if app.last_ui is not None:
+                with open(self.artifact(f"{app.label.replace(' #', '-')}-ui.json"), "w") as f:
+                    json.dump(app.last_ui, f, indent=1)
+
+    def close(self):
+        for app in self.apps:
+            if app.running():
+                try:
+                    app.instance("quit")
+                    app.proc.wait(timeout=scaled(3))
+                except (OSError, subprocess.TimeoutExpired):
+                    pass
+        for proc in reversed(self.procs):
+            _kill(proc)
+        for app in self.apps:
+            if os.path.exists(app.stderr_path):
+                shutil.copy(app.stderr_path, self.artifact(os.path.basename(app.stderr_path)))
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def _kill(proc):
+    """Ends a process we started and whatever it started in its session."""
+    if proc.poll() is not None:
+        return
+    for sig, wait in ((signal.SIGTERM, 3), (signal.SIGKILL, 5)):
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            proc.wait(timeout=wait)
+            return
+        except subprocess.TimeoutExpired:
+            continue
+
+
+# --- Control IDs ------------------------------------------------------------------------------
+
+class _ControlIds:
+    """The main window's control IDs by their names in app/mainwnd/ControlIds.h (ctl.kTabBar)."""
+
+    def __init__(self):
+        import re
+        header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "mainwnd", "ControlIds.h")
+        text = open(header, encoding="utf-8").read()
+        text = text.split("namespace clavora::msg", 1)[0]
+        for name, value in re.findall(r"inline constexpr (?:UINT|int) (k\w+) = (\d+);", text):
+            setattr(self, name, int(value))
+
+
+ctl = _ControlIds()
