@@ -1,20 +1,20 @@
 // The key filter's added time per key event: a physical key going in through the stand-in
-// keyboard, a virtual report coming out of the stand-in virtual device.
-//   PassThrough   an unassigned key, decided and written on the key source's thread
-//   WatchedKey    an assigned key, handed to the monitor thread and the key handler
+// keyboard, its virtual report coming out of the stand-in virtual device, all on the thread that
+// read the key (as on the input service's reading thread).
+//   PassThrough   an unassigned key
+//   RemappedKey   A typing B
+// Each run times 100 000 events one by one and reports their p50 and p99 in nanoseconds.
 
-#include "device/HidUsbFilter.h"
-#include "device/KeyFilter.h"
-#include "device/KeyHandler.h"
-#include "device/MacroPlayQueue.h"
 #include "device/VHidev.h"
 #include "device/emulator/KeySourceStandIn.h"
 #include "device/emulator/VirtualHidRecorder.h"
+#include "inputd/InputFilter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <thread>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace clavora {
 namespace {
@@ -22,55 +22,48 @@ namespace {
 constexpr int kKeyA = 4;
 constexpr int kKeyB = 5;
 constexpr int kKeyC = 6;
+constexpr std::size_t kEvents = 100000;
+
+using Clock = std::chrono::steady_clock;
 
 struct Rig {
     Rig()
-        : device(std::make_unique<VirtualHidRecorder>(
-              [this](int, std::span<const std::uint8_t>) { reports.fetch_add(1, std::memory_order_release); }))
-        , filter(device, keys)
-        , handler(device, macros)
+        : device(std::make_unique<VirtualHidRecorder>([this](int, std::span<const std::uint8_t>) { out = Clock::now(); }))
+        , filter(device)
     {
         device.FindVirtualDevice();
-        filter.Channel().Open();
-        filter.Monitor().AddProxy(&proxy);
-        KeyAssignment assignment;
-        assignment.key_code = kKeyA;
-        assignment.macro_type = kKeyFunctionKey;
-        assignment.macro_value = kKeyB;
-        filter.ArmKeyFilter(handler, {assignment});
+        keys->Start([this](const PhysicalKeyEvent& event) { filter.OnPhysicalKey(event); });
+        const WatchedKeyAction remap{kKeyA, 7, {KeyActionKind::Key, kKeyB}};
+        filter.Arm({&remap, 1});
     }
 
-    // Feeds one key event and waits for the report it causes.
-    void Feed(std::uint32_t usage, bool pressed)
-    {
-        const std::uint64_t before = reports.load(std::memory_order_acquire);
-        pressed ? keys->Press(usage) : keys->Release(usage);
-        while (reports.load(std::memory_order_acquire) == before)
-            std::this_thread::yield();
-    }
-
-    std::atomic<std::uint64_t> reports{0};
+    Clock::time_point out;
     VHidev device;
+    InputFilter filter;
     std::shared_ptr<KeySourceStandIn> keys = std::make_shared<KeySourceStandIn>();
-    KeyFilter filter;
-    MacroPlayQueue macros;
-    KeyHandler handler;
-    HidUsbFilter::MonitorProxy<KeyHandler> proxy{&handler, &KeyHandler::OnFilterKey};
 };
 
-// Alternating presses and releases of one key, each waited for until its report is out.
 void BM_KeyEvent(benchmark::State& state, int key)
 {
     Rig rig;
-    bool pressed = true;
+    std::vector<double> times;
+    times.reserve(kEvents);
     for (auto _ : state) {
-        rig.Feed(static_cast<std::uint32_t>(key), pressed);
-        pressed = !pressed;
+        times.clear();
+        for (std::size_t i = 0; i < kEvents; ++i) {
+            const Clock::time_point in = Clock::now();
+            (i & 1) == 0 ? rig.keys->Press(static_cast<std::uint32_t>(key)) : rig.keys->Release(static_cast<std::uint32_t>(key));
+            times.push_back(std::chrono::duration<double, std::nano>(rig.out - in).count());
+        }
     }
-    state.SetItemsProcessed(state.iterations());
+    std::sort(times.begin(), times.end());
+    state.counters["p50_ns"] = times[times.size() / 2];
+    state.counters["p99_ns"] = times[times.size() * 99 / 100];
+    state.counters["max_ns"] = times.back();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEvents));
 }
-BENCHMARK_CAPTURE(BM_KeyEvent, PassThrough, kKeyC)->UseRealTime();
-BENCHMARK_CAPTURE(BM_KeyEvent, WatchedKey, kKeyA)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KeyEvent, PassThrough, kKeyC)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyEvent, RemappedKey, kKeyA)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace clavora

@@ -10,6 +10,7 @@
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
+#include "device/LocalInputLink.h"
 #include "device/MacroPlayQueue.h"
 #include "device/VHidev.h"
 #include "device/emulator/KeySourceStandIn.h"
@@ -52,8 +53,8 @@ public:
     Rig()
         : m_device(std::make_unique<VirtualHidRecorder>(
               [this](int, std::span<const std::uint8_t>) { m_reports.fetch_add(1, std::memory_order_release); }))
-        , m_filter(m_device, m_keys)
-        , m_handler(m_device, m_macros)
+        , m_filter(std::make_unique<LocalInputLink>(m_device, m_keys))
+        , m_handler(m_filter.Keys(), m_macros)
     {
         std::string folder = (std::filesystem::temp_directory_path() / "clavora-keys-bench-XXXXXX").string();
         if (!mkdtemp(folder.data()))
@@ -61,8 +62,7 @@ public:
         m_folder = folder;
         setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
         DataStore::GetInstance().OpenForDevice("bench");
-        m_device.FindVirtualDevice();
-        m_filter.Channel().Open();
+        m_filter.Open();
         m_filter.Monitor().AddProxy(&m_proxy);
     }
     ~Rig()

@@ -11,6 +11,7 @@
 #include "device/MacroPlayer.h"
 #include "device/TaskCodes.h"
 #include "device/TaskQueue.h"
+#include "device/LocalInputLink.h"
 #include "device/VHidev.h"
 #include "device/emulator/EmulatedConnection.h"
 #include "device/emulator/Emulator.h"
@@ -108,7 +109,8 @@ struct Rig {
     KeyboardHidPresence presenceHid { hid };
     QuietHost host;
     VHidev device;
-    MacroPlayer player { device, DataStore::GetInstance(), clock };
+    ProgramKeys keys { device };
+    MacroPlayer player { keys, DataStore::GetInstance(), clock };
     DeviceWorker worker { { tasks, macros, hid, DataStore::GetInstance(), presence, presenceHid, host, player } };
     SteadyColours source;
 };

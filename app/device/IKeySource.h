@@ -24,6 +24,13 @@ constexpr std::uint16_t UsageId(std::uint32_t usage) { return static_cast<std::u
 struct PhysicalKeyEvent {
     std::uint32_t usage = 0; // page-qualified HID usage
     bool pressed = false;
+    // Which physical key it was, so a release can be paired with its press whatever its usage
+    // turns out to be; 0 means the usage itself names the key.
+    std::uint32_t key = 0;
+    // When it happened, in microseconds of the monotonic clock; 0 when the source cannot tell.
+    std::uint64_t timeUs = 0;
+
+    std::uint32_t KeyId() const { return key != 0 ? key : usage; }
 };
 
 // A keyboard whose keys the source takes over, by USB vendor and product ID.
@@ -48,6 +55,9 @@ public:
     // The keyboards whose keys the source takes; the others are left alone. Keyboards that
     // appear later are taken when they arrive.
     virtual void SetKeyboards(const std::vector<KeyboardId>& keyboards) = 0;
+    // While on, every keyboard is taken, not only the chosen ones (macro recording listens to
+    // all of them). Sources with a single keyboard ignore it.
+    virtual void SetAllKeyboards(bool /*all*/) {}
 };
 
 } // namespace clavora

@@ -4,8 +4,13 @@
 #include "device/emulator/Emulator.h"
 #include "device/emulator/KeySourceStandIn.h"
 #include "device/emulator/VirtualHidRecorder.h"
+#include "device/InputServiceClient.h"
+#include "device/LocalInputLink.h"
+#include "device/VHidev.h"
 #include "platform/EvdevKeySource.h"
 #include "platform/UhidBackend.h"
+
+#include <cstdlib>
 
 namespace clavora {
 
@@ -42,6 +47,16 @@ std::shared_ptr<IKeySource> CreateKeySource(Emulator* standIn)
         return pressed ? keys->Press(value) : keys->Release(value);
     });
     return source;
+}
+
+std::unique_ptr<IInputLink> CreateInputLink(Emulator* standIn)
+{
+    const char* socket = std::getenv("CLAVORA_INPUTD_SOCKET");
+    if (socket != nullptr && *socket != '\0')
+        return std::make_unique<InputServiceClient>(socket);
+    if (standIn == nullptr)
+        return std::make_unique<InputServiceClient>();
+    return std::make_unique<LocalInputLink>(VHidev::Get(), CreateKeySource(standIn));
 }
 
 } // namespace clavora

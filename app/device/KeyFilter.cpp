@@ -2,59 +2,58 @@
 
 #include "device/KeyHandler.h"
 #include "device/KeyTable.h"
-#include "device/VHidev.h"
 #include "store/DataStore.h"
-
-#include <array>
 
 namespace clavora {
 
-namespace {
-
-constexpr std::array<std::uint8_t, kClearTableSize> kClearTable = {};
-
-} // namespace
-
-KeyFilter::KeyFilter(VHidev& device, std::shared_ptr<IKeySource> source)
-    : m_device(device)
-    , m_channel(device, std::move(source))
-    , m_monitor(m_channel)
+KeyFilter::KeyFilter(std::unique_ptr<IInputLink> link)
+    : m_link(std::move(link))
 {
 }
 
 KeyFilter::~KeyFilter()
 {
     m_monitor.Stop();
+    m_link->Close();
+}
+
+bool KeyFilter::Open(std::function<void()> rearm)
+{
+    InputLinkEvents events;
+    events.watched = [this](const FilterKeyEvent& event) { m_monitor.Post(event); };
+    events.recorded = [this](const PhysicalKeyEvent& event) {
+        std::lock_guard lock(m_recorderMutex);
+        if (m_recorder)
+            m_recorder(event);
+    };
+    events.rearm = std::move(rearm);
+    return m_link->Open(std::move(events));
 }
 
 void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignment>& assignments)
 {
-    m_device.FindVirtualDevice();
+    m_link->Keys().FindVirtualDevice();
 
-    // Stop the monitor first: a handler still running could otherwise set a key again
-    // right after the reset below, with nothing left to release it.
+    // Stop the monitor first: a handler still running could otherwise press a key again right
+    // after the reset below, with nothing left to release it.
     m_monitor.Stop();
-    m_device.ResetReports();
-    m_channel.LoadKeyTable(kClearTable);
+    m_link->Keys().ResetReports();
 
-    std::vector<std::uint16_t> codes;
+    std::vector<WatchedKeyAction> table;
     KeyMap map;
     for (const KeyAssignment& assignment : assignments) {
-        if (codes.size() == kKeyTableEntries)
+        if (table.size() == kKeyTableEntries)
             break; // the filter watches no more keys; the rest keep their own function
         if (assignment.key_code <= 0 || assignment.key_code > 0xFFFF)
             continue;
         const auto code = static_cast<std::uint16_t>(assignment.key_code);
-        codes.push_back(code);
+        table.push_back({code, kKeyEntryKind, KeyHandler::ActionOf(assignment)});
         map[code] = assignment;
     }
+    m_link->Arm(table);
+    // Events queued so far were meant for the key map being replaced.
+    m_monitor.Clear();
     handler.SetKeyMap(std::move(map));
-
-    const KeyTable table = BuildKeyTable(codes);
-    m_channel.LoadKeyTable(table);
-
-    m_monitor.Stop();
-    m_channel.StartReporting();
     m_monitor.Start();
 }
 
@@ -68,16 +67,26 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile,
 void KeyFilter::DisarmKeyFilter()
 {
     m_monitor.Stop();
-    if (m_channel.IsOpen())
-        m_channel.LoadKeyTable(kClearTable);
+    m_monitor.Clear();
+    if (m_link->IsOpen())
+        m_link->Disarm();
+}
+
+bool KeyFilter::SetRecorder(Recorder recorder)
+{
+    const bool on = static_cast<bool>(recorder);
+    {
+        std::lock_guard lock(m_recorderMutex);
+        m_recorder = std::move(recorder);
+    }
+    return m_link->SetRecording(on);
 }
 
 void KeyFilter::Quit()
 {
-    m_device.ResetReports();
+    m_link->Keys().ResetReports();
     DisarmKeyFilter();
-    m_channel.Close();
-    m_device.Release();
+    m_link->Close();
 }
 
 } // namespace clavora

@@ -2,31 +2,41 @@
 
 // KeyFilter - arms and disarms the key filter with the current profile's key assignments.
 //
-// Owns the filter channel (the grabbed keyboard) and its monitor thread. Arming stops the
-// monitor before anything changes, so the key handler never sees a half-built key map, and
-// releases whatever the virtual device holds once no handler can set anything any more.
+// Owns the link to the filter (in the input service, or in-process with the stand-ins) and the
+// monitor thread that runs the key handler for macro and shortcut keys. Arming stops the
+// monitor before the key map changes, so the handler never sees a half-built map.
 
-#include "device/FilterChannel.h"
 #include "device/FilterMonitor.h"
+#include "device/IInputLink.h"
 #include "store/KeyAssignment.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace clavora {
 
 class DataStore;
 class KeyHandler;
-class VHidev;
 
 class KeyFilter {
 public:
-    KeyFilter(VHidev& device, std::shared_ptr<IKeySource> source);
+    using Recorder = std::function<void(const PhysicalKeyEvent&)>;
+
+    explicit KeyFilter(std::unique_ptr<IInputLink> link);
     ~KeyFilter();
     KeyFilter(const KeyFilter&) = delete;
     KeyFilter& operator=(const KeyFilter&) = delete;
 
-    FilterChannel& Channel() { return m_channel; }
+    // Connects to the filter and takes the keyboard. False when the filter or the virtual
+    // keyboard is not available. `rearm` runs (on a thread of the link) when the filter has
+    // forgotten its table and wants it again.
+    bool Open(std::function<void()> rearm = {});
+    bool IsOpen() const { return m_link->IsOpen(); }
+
+    IInputLink& Link() { return *m_link; }
+    IVirtualKeys& Keys() { return m_link->Keys(); }
     FilterMonitor& Monitor() { return m_monitor; }
 
     // Arms the filter with the assignments (store order): the first 256 key codes are
@@ -37,14 +47,23 @@ public:
     // Stops the monitor and clears the watched keys; every key passes through again.
     void DisarmKeyFilter();
 
+    // Recording on (a recorder, called on a thread of the link) or off (empty): every key of
+    // every keyboard goes to the recorder and none reaches the system.
+    bool SetRecorder(Recorder recorder);
+
+    // The keyboards to take over (the configured models' vendor and product IDs).
+    void SetKeyboards(const std::vector<KeyboardId>& keyboards) { m_link->SetKeyboards(keyboards); }
+
     // The program's own exit: nothing stays held, the keyboard goes back to the system and the
     // virtual device is removed.
     void Quit();
 
 private:
-    VHidev& m_device;
-    FilterChannel m_channel;
+    std::unique_ptr<IInputLink> m_link;
     FilterMonitor m_monitor;
+
+    std::mutex m_recorderMutex;
+    Recorder m_recorder; // guarded by m_recorderMutex
 };
 
 } // namespace clavora

@@ -1,8 +1,8 @@
 #include "device/KeyHandler.h"
 
 #include "device/ConsumerUsage.h"
+#include "device/IVirtualKeys.h"
 #include "device/MacroPlayQueue.h"
-#include "device/VHidev.h"
 #include "device/protocol/MacroEncoding.h"
 
 #include <thread>
@@ -16,8 +16,8 @@ constexpr int kFirstMediaCode = 232;
 
 } // namespace
 
-KeyHandler::KeyHandler(VHidev& device, MacroPlayQueue& macros, Sleep sleep)
-    : m_device(device)
+KeyHandler::KeyHandler(IVirtualKeys& keys, MacroPlayQueue& macros, Sleep sleep)
+    : m_keys(keys)
     , m_macros(macros)
     , m_sleep(std::move(sleep))
 {
@@ -42,48 +42,58 @@ int KeyHandler::MouseButtonBit(int value)
     }
 }
 
-int KeyHandler::OnFilterKey(std::uint8_t, std::uint16_t keyCode, std::uint8_t pressed)
+KeyAction KeyHandler::ActionOf(const KeyAssignment& assignment)
 {
-    const auto found = m_keyMap.find(keyCode);
-    if (found == m_keyMap.end())
-        return 0;
-    const KeyAssignment& assignment = found->second;
-    const bool down = (pressed & 1) != 0;
     const int value = assignment.macro_value;
     switch (assignment.macro_type) {
     case kKeyFunctionKey:
         if (value >= 0 && value < kFirstMediaCode)
-            m_device.Key(value, down);
-        else if (const int usage = ConsumerUsageOfKeyCode(value))
-            m_device.Consumer(usage, down);
+            return {KeyActionKind::Key, static_cast<std::uint16_t>(value)};
+        if (const int usage = ConsumerUsageOfKeyCode(value))
+            return {KeyActionKind::Consumer, static_cast<std::uint16_t>(usage)};
         break;
     case kKeyFunctionMouse:
         if (const int bit = MouseButtonBit(value); bit >= 0)
-            m_device.MouseButton(bit, down);
+            return {KeyActionKind::Mouse, static_cast<std::uint16_t>(bit)};
         break;
     case kKeyFunctionShortcut:
-        if (down)
-            PlayShortcut(value);
+    case kKeyFunctionMacro:
+        return {KeyActionKind::Notify, 0};
+    default:
+        break;
+    }
+    // Disabled, or a function without an output: the key is swallowed.
+    return {KeyActionKind::Swallow, 0};
+}
+
+int KeyHandler::OnFilterKey(std::uint8_t, std::uint16_t keyCode, std::uint8_t pressed)
+{
+    const auto found = m_keyMap.find(keyCode);
+    if (found == m_keyMap.end() || (pressed & 1) == 0)
+        return 0; // macros and shortcuts start on the press; their release does nothing
+    const KeyAssignment& assignment = found->second;
+    switch (assignment.macro_type) {
+    case kKeyFunctionShortcut:
+        PlayShortcut(assignment.macro_value);
         break;
     case kKeyFunctionMacro:
-        if (down)
-            m_macros.Append(value);
+        m_macros.Append(assignment.macro_value);
         break;
     default:
-        break; // disabled, or a function without an action: the key is swallowed
+        break; // the filter has carried it out already
     }
     return 0;
 }
 
 void KeyHandler::PlayShortcut(int number)
 {
-    if (!m_device.FindVirtualDevice())
+    if (!m_keys.FindVirtualDevice())
         return;
     for (const protocol::ShortcutKey& stroke : protocol::ShortcutSequence(number)) {
-        m_device.Key(stroke.usage, stroke.press);
+        m_keys.Key(stroke.usage, stroke.press);
         m_sleep(kShortcutStepPause);
     }
-    m_device.ResetReports();
+    m_keys.ResetReports();
 }
 
 } // namespace clavora

@@ -1,13 +1,14 @@
 #pragma once
 
-// KeyHandler - what an assigned key does when the key filter reports it: the assignment of the
-// key code, by its function type, becomes virtual keyboard, consumer or mouse input, a
-// shortcut's key sequence, or a macro queued for the device worker. Every other type swallows
-// the key.
+// KeyHandler - turns the key assignments of the current profile into the key filter's table,
+// and does what the filter cannot do by itself when a watched key is reported: a shortcut's key
+// sequence, or a macro queued for the device worker.
 //
-// The key map is replaced only while the filter monitor is stopped (the monitor thread is the
-// only reader), so the handler never sees a half-built map.
+// Keys given another key, a media function or a mouse button are carried out by the filter
+// on the thread that reads the keyboard; only macros and shortcuts come here. The key map is
+// replaced only while the filter monitor is stopped (the monitor thread is the only reader).
 
+#include "inputd/KeyAction.h"
 #include "store/KeyAssignment.h"
 
 #include <chrono>
@@ -17,7 +18,7 @@
 
 namespace clavora {
 
-class VHidev;
+class IVirtualKeys;
 class MacroPlayQueue;
 
 using KeyMap = std::unordered_map<std::uint16_t, KeyAssignment>;
@@ -29,7 +30,7 @@ public:
     static constexpr std::chrono::milliseconds kShortcutStepPause{10};
 
     // The sleep paces shortcut sequences; empty means the real clock.
-    KeyHandler(VHidev& device, MacroPlayQueue& macros, Sleep sleep = {});
+    KeyHandler(IVirtualKeys& keys, MacroPlayQueue& macros, Sleep sleep = {});
 
     // Only while the filter monitor is stopped.
     void SetKeyMap(KeyMap map);
@@ -39,13 +40,15 @@ public:
     // the event too.
     int OnFilterKey(std::uint8_t kind, std::uint16_t keyCode, std::uint8_t pressed);
 
+    // What the filter does with a key of this assignment.
+    static KeyAction ActionOf(const KeyAssignment& assignment);
     // The mouse button bit of a mouse function value, -1 for values without one.
     static int MouseButtonBit(int value);
 
 private:
     void PlayShortcut(int number);
 
-    VHidev& m_device;
+    IVirtualKeys& m_keys;
     MacroPlayQueue& m_macros;
     Sleep m_sleep;
     KeyMap m_keyMap; // read by the monitor thread; replaced only while it is stopped

@@ -3,7 +3,7 @@
 #include "description/KeyCodes.h"
 #include "device/ConsumerUsage.h"
 #include "device/DeviceClock.h"
-#include "device/VHidev.h"
+#include "device/IVirtualKeys.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ constexpr int kLastMediaCode = 249;
 
 } // namespace
 
-MacroPlayer::MacroPlayer(VHidev& device, DataStore& store, DeviceClock& clock)
+MacroPlayer::MacroPlayer(IVirtualKeys& device, DataStore& store, DeviceClock& clock)
     : m_device(device)
     , m_store(store)
     , m_clock(clock)

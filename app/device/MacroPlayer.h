@@ -10,7 +10,7 @@ namespace clavora {
 
 class DataStore;
 class DeviceClock;
-class VHidev;
+class IVirtualKeys;
 
 class MacroPlayer {
 public:
@@ -22,7 +22,7 @@ public:
     // Long delays are waited in slices of this size so a stop does not wait them out.
     static constexpr int kDelaySliceMs = 100;
 
-    MacroPlayer(VHidev& device, DataStore& store, DeviceClock& clock);
+    MacroPlayer(IVirtualKeys& device, DataStore& store, DeviceClock& clock);
 
     // Plays the macro; nothing when the virtual device cannot be opened or the macro does not
     // exist (it may have been deleted after it was queued).
@@ -33,7 +33,7 @@ private:
     bool PlayOnce(int macroId, const KeepPlaying& keepPlaying);
     bool Wait(int ms, const KeepPlaying& keepPlaying);
 
-    VHidev& m_device;
+    IVirtualKeys& m_device;
     DataStore& m_store;
     DeviceClock& m_clock;
 };

@@ -1,8 +1,5 @@
 #include "device/VHidev.h"
 
-#include "device/InputBackends.h"
-#include "device/KeyboardHid.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -23,12 +20,6 @@ VHidev::VHidev(std::unique_ptr<IVirtualHidBackend> backend)
 VHidev::~VHidev()
 {
     Release();
-}
-
-VHidev& VHidev::Get()
-{
-    static VHidev device(CreateVirtualHidBackend(KeyboardHid::GetInstance().StandIn()));
-    return device;
 }
 
 bool VHidev::Write(const std::uint8_t* data, std::size_t length, std::uint8_t reportId)
@@ -57,68 +48,149 @@ bool VHidev::WriteLocked(const std::uint8_t* data, std::size_t length, std::uint
     return m_backend->Write(report);
 }
 
+namespace {
+
+// Applies one owner's press or release to a hold counter: the keyboard's holds count (each
+// press has its own release), the program's are simply on or off.
+void Hold(std::uint8_t& holds, bool pressed, KeyOwner owner)
+{
+    if (owner == KeyOwner::Program)
+        holds = pressed ? 1 : 0;
+    else if (pressed)
+        holds = holds == 0xFF ? holds : static_cast<std::uint8_t>(holds + 1);
+    else if (holds > 0)
+        --holds;
+}
+
+template <std::size_t N>
+bool IsHeld(const std::array<std::array<std::uint8_t, N>, kKeyOwnerCount>& holds, std::size_t index)
+{
+    for (const auto& owner : holds) {
+        if (owner[index] != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void VHidev::ClearReportsLocked()
 {
-    std::memset(m_keyboard, 0, sizeof m_keyboard);
-    std::memset(m_mouse, 0, sizeof m_mouse);
-    m_consumer = 0;
-    m_system = 0;
+    m_keys = {};
+    m_buttons = {};
+    m_consumer.clear();
+    m_system.clear();
+}
+
+void VHidev::WriteAllLocked()
+{
+    WriteKeyboardLocked();
+    WriteMouseLocked();
+    WriteUsageLocked(m_consumer, vhid::kConsumerReportId);
+    WriteUsageLocked(m_system, vhid::kSystemReportId);
 }
 
 void VHidev::ResetReports()
 {
     std::lock_guard lock(m_mutex);
     ClearReportsLocked();
-    WriteKeyboardLocked();
-    WriteLocked(m_mouse, sizeof m_mouse, vhid::kMouseReportId);
-    WriteUsageLocked(m_consumer, vhid::kConsumerReportId, 0, false);
-    WriteUsageLocked(m_system, vhid::kSystemReportId, 0, false);
+    WriteAllLocked();
+}
+
+void VHidev::ReleaseOwner(KeyOwner owner)
+{
+    const auto index = static_cast<std::size_t>(owner);
+    std::lock_guard lock(m_mutex);
+    m_keys[index] = {};
+    m_buttons[index] = {};
+    const auto ownedBy = [owner](const HeldUsage& held) { return held.owner == owner; };
+    std::erase_if(m_consumer, ownedBy);
+    std::erase_if(m_system, ownedBy);
+    WriteAllLocked();
 }
 
 bool VHidev::WriteKeyboardLocked()
 {
-    return WriteLocked(m_keyboard, sizeof m_keyboard, vhid::kKeyboardReportId);
+    std::uint8_t report[vhid::kKeyboardReportSize] = {};
+    for (std::size_t usage = 0; usage < vhid::kKeyboardUsageCount; ++usage) {
+        if (IsHeld(m_keys, usage))
+            report[1 + (usage >> 3)] |= static_cast<std::uint8_t>(1u << (usage & 7));
+    }
+    return WriteLocked(report, sizeof report, vhid::kKeyboardReportId);
 }
 
-bool VHidev::Key(int usage, bool pressed)
+bool VHidev::WriteMouseLocked()
+{
+    std::uint8_t report[vhid::kMouseReportSize] = {};
+    for (std::size_t bit = 0; bit < vhid::kMouseButtonBits; ++bit) {
+        if (IsHeld(m_buttons, bit))
+            report[0] |= static_cast<std::uint8_t>(1u << bit);
+    }
+    return WriteLocked(report, sizeof report, vhid::kMouseReportId);
+}
+
+bool VHidev::Key(int usage, bool pressed, KeyOwner owner)
 {
     if (usage < 0 || usage >= vhid::kKeyboardUsageCount)
         return false;
     std::lock_guard lock(m_mutex);
-    std::uint8_t& byte = m_keyboard[1 + (usage >> 3)];
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << (usage & 7));
-    byte = pressed ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
+    Hold(m_keys[static_cast<std::size_t>(owner)][static_cast<std::size_t>(usage)], pressed, owner);
     return WriteKeyboardLocked();
 }
 
-bool VHidev::MouseButton(int bit, bool pressed)
+bool VHidev::MouseButton(int bit, bool pressed, KeyOwner owner)
 {
     if (bit < 0 || bit >= vhid::kMouseButtonBits)
         return false;
     std::lock_guard lock(m_mutex);
-    const std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
-    m_mouse[0] = pressed ? static_cast<std::uint8_t>(m_mouse[0] | mask)
-                         : static_cast<std::uint8_t>(m_mouse[0] & ~mask);
-    return WriteLocked(m_mouse, sizeof m_mouse, vhid::kMouseReportId);
+    Hold(m_buttons[static_cast<std::size_t>(owner)][static_cast<std::size_t>(bit)], pressed, owner);
+    return WriteMouseLocked();
 }
 
-bool VHidev::WriteUsageLocked(std::uint16_t& report, std::uint8_t reportId, int usage, bool pressed)
+bool VHidev::WriteUsageLocked(const std::vector<HeldUsage>& held, std::uint8_t reportId)
 {
-    report = pressed ? static_cast<std::uint16_t>(usage) : 0;
-    const std::uint8_t data[2] = {static_cast<std::uint8_t>(report & 0xFF), static_cast<std::uint8_t>(report >> 8)};
+    // The report holds one usage: the one pressed last of those still held.
+    const std::uint16_t usage = held.empty() ? 0 : held.back().usage;
+    const std::uint8_t data[2] = {static_cast<std::uint8_t>(usage & 0xFF), static_cast<std::uint8_t>(usage >> 8)};
     return WriteLocked(data, sizeof data, reportId);
 }
 
-bool VHidev::Consumer(int usage, bool pressed)
+namespace {
+
+template <class Held>
+void HoldUsage(std::vector<Held>& held, int usage, bool pressed, KeyOwner owner)
 {
-    std::lock_guard lock(m_mutex);
-    return WriteUsageLocked(m_consumer, vhid::kConsumerReportId, usage, pressed);
+    const auto value = static_cast<std::uint16_t>(usage);
+    const auto same = [&](const Held& entry) { return entry.usage == value && entry.owner == owner; };
+    if (pressed) {
+        if (owner == KeyOwner::Program)
+            std::erase_if(held, same); // a second press of the program's moves it to the top
+        held.push_back({value, owner});
+        return;
+    }
+    const auto last = std::find_if(held.rbegin(), held.rend(), same);
+    if (last != held.rend())
+        held.erase(std::next(last).base());
 }
 
-bool VHidev::SystemControl(int usage, bool pressed)
+} // namespace
+
+bool VHidev::Consumer(int usage, bool pressed, KeyOwner owner)
 {
+    if (usage < 0 || usage > 0xFFFF)
+        return false;
     std::lock_guard lock(m_mutex);
-    return WriteUsageLocked(m_system, vhid::kSystemReportId, usage, pressed);
+    HoldUsage(m_consumer, usage, pressed, owner);
+    return WriteUsageLocked(m_consumer, vhid::kConsumerReportId);
+}
+
+bool VHidev::SystemControl(int usage, bool pressed, KeyOwner owner)
+{
+    if (usage < 0 || usage > 0xFFFF)
+        return false;
+    std::lock_guard lock(m_mutex);
+    HoldUsage(m_system, usage, pressed, owner);
+    return WriteUsageLocked(m_system, vhid::kSystemReportId);
 }
 
 bool VHidev::FindVirtualDevice()

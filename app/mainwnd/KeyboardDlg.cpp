@@ -9,7 +9,6 @@
 #include "device/KeyboardHidPresence.h"
 #include "device/MacroPlayer.h"
 #include "device/TaskCodes.h"
-#include "device/VHidev.h"
 #include "lumoui/MTabCtrl.h"
 #include "lumoui/Manager.h"
 #include "mainwnd/CUIMessageBox.h"
@@ -25,6 +24,9 @@
 namespace clavora {
 
 namespace {
+
+// Says what to run when the input service is not there.
+constexpr int kTextInstallInputService = 900;
 
 constexpr lumo::DWORD kMainWindowStyle = 0x96000000;
 constexpr lumo::UINT kAnimationPeriodMs = 10;
@@ -100,7 +102,8 @@ bool KeyboardDlg::OnInitDialog()
     UISize(m_client);
 
     if (m_virtualDeviceMode && !StartVirtualDeviceAndFilter()) {
-        ShowMessageBox("InstallDriver Error!", GetSafeHwnd(), "Install Driver", kMessageBoxOk);
+        ShowMessageBox("InstallDriver Error!\n" + Text(kTextInstallInputService), GetSafeHwnd(), "Install Driver",
+                       kMessageBoxOk);
         m_services.EndProcess(0);
         return false;
     }
@@ -137,20 +140,23 @@ bool KeyboardDlg::OnInitDialog()
 
 bool KeyboardDlg::StartVirtualDeviceAndFilter()
 {
-    // An installation covers the configured keyboards, which the device list names.
+    m_keyFilter = std::make_unique<KeyFilter>(m_services.CreateInputLink());
+    // The filter forgot its table (session switch, service restart): arm it again.
+    const auto rearm = [this] { Post(msg::kArmKeyFilter); };
+    if (!m_keyFilter->Open(rearm) && !(m_services.StartInputService() && m_keyFilter->Open(rearm))) {
+        m_keyFilter.reset();
+        return false;
+    }
+    // The filter takes the configured keyboards, which the device list names.
     DeviceDescription configured;
     configured.LoadDeviceList();
     const DevicePresence modes(configured.GetModeList(), {});
-    if (!m_services.StartVirtualDevice(modes.Keyboards()))
-        return false;
+    m_keyFilter->SetKeyboards(modes.Keyboards());
 
-    VHidev& device = m_services.VirtualDevice();
-    m_keyHandler = std::make_unique<KeyHandler>(device, m_macroQueue);
-    m_keyFilter = std::make_unique<KeyFilter>(device, m_services.CreateKeySource());
+    m_keyHandler = std::make_unique<KeyHandler>(m_keyFilter->Keys(), m_macroQueue);
     m_monitorProxy
         = std::make_unique<HidUsbFilter::MonitorProxy<KeyHandler>>(m_keyHandler.get(), &KeyHandler::OnFilterKey);
     m_keyFilter->Monitor().AddProxy(m_monitorProxy.get());
-    m_keyFilter->Channel().Open();
     return true;
 }
 
@@ -186,7 +192,8 @@ void KeyboardDlg::StartWorker()
         RegisterDeviceNotifications();
     KeyboardHid& hid = m_services.Hid();
     m_presenceHid = std::make_unique<KeyboardHidPresence>(hid);
-    m_player = std::make_unique<MacroPlayer>(m_services.VirtualDevice(), m_services.Store(), m_services.Clock());
+    m_player = std::make_unique<MacroPlayer>(m_keyFilter ? m_keyFilter->Keys() : m_noKeys, m_services.Store(),
+                                             m_services.Clock());
     m_worker = std::make_unique<DeviceWorker>(DeviceWorkerParts { m_tasks, m_macroQueue, hid, m_services.Store(),
         *m_presence, *m_presenceHid, *this, *m_player });
     UpdateTaskContext();
@@ -217,9 +224,8 @@ void KeyboardDlg::Shutdown()
     m_services.StopHotplug();
     if (m_keyFilter) {
         m_keyFilter->Monitor().RemoveProxy(m_monitorProxy.get());
-        // Gives the keyboard back and releases whatever the virtual device holds.
-        m_keyFilter->DisarmKeyFilter();
-        m_services.VirtualDevice().ResetReports();
+        // Gives the keyboard back and releases whatever the program holds.
+        m_keyFilter->Quit();
         m_keyFilter.reset();
     }
     if (m_tray) {

@@ -23,6 +23,7 @@
 #include "description/DeviceDescription.h"
 #include "device/DeviceTaskHost.h"
 #include "device/HidBackend.h"
+#include "device/IVirtualKeys.h"
 #include "device/MacroPlayQueue.h"
 #include "device/TaskQueue.h"
 #include "lumoui/MDialog.h"
@@ -234,6 +235,7 @@ private:
     std::unique_ptr<MacroPlayer> m_player;
     std::unique_ptr<DeviceWorker> m_worker;
     std::unique_ptr<KeyFilter> m_keyFilter;
+    NoVirtualKeys m_noKeys; // the macro player's keys when there is no filter
     std::unique_ptr<KeyHandler> m_keyHandler;
     std::unique_ptr<HidUsbFilter::MonitorProxy<KeyHandler>> m_monitorProxy;
     std::unique_ptr<TrayIcon> m_tray;

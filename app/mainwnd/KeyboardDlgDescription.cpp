@@ -47,7 +47,7 @@ void KeyboardDlg::RegisterDeviceNotifications()
         return;
     m_presence = std::make_unique<DevicePresence>(m_description.GetModeList(), [this](int code) { QueueTask(code); });
     if (m_keyFilter)
-        m_keyFilter->Channel().SetKeyboards(m_presence->Keyboards());
+        m_keyFilter->SetKeyboards(m_presence->Keyboards());
     // Reports arrive on the reporting thread; the window thread matches them.
     m_services.StartHotplug([this](const HotplugEvent& event) {
         {

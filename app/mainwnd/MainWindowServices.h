@@ -1,13 +1,13 @@
 #pragma once
 
 // MainWindowServices - what the main window takes from the system: the keyboard's HID layer,
-// the store, the virtual device and the key filter's key source, the tray, the desktop's web
+// the store, the link to the key filter and virtual keyboard, the tray, the desktop's web
 // opener, hot-plug reports and the end of the process. The program runs on SystemServices;
 // tests hand in their own, so a window can run against the stand-in keyboard and an ending
 // process becomes a recorded call.
 
 #include "device/HidBackend.h"
-#include "device/IKeySource.h"
+#include "device/IInputLink.h"
 #include "platform/TrayEvent.h"
 
 #include <memory>
@@ -20,7 +20,6 @@ class DataStore;
 class DeviceClock;
 class KeyboardHid;
 class TrayIcon;
-class VHidev;
 
 class MainWindowServices {
 public:
@@ -28,13 +27,14 @@ public:
 
     virtual KeyboardHid& Hid() = 0;
     virtual DataStore& Store() = 0;
-    virtual VHidev& VirtualDevice() = 0;
     virtual DeviceClock& Clock() = 0;
 
-    // Brings the virtual device up, installing what it needs when it is missing; `keyboards`
-    // are the configured models the installation covers. True when it is usable.
-    virtual bool StartVirtualDevice(const std::vector<KeyboardId>& keyboards) = 0;
-    virtual std::shared_ptr<IKeySource> CreateKeySource() = 0;
+    // The link to the key filter and the virtual keyboard: the input service, or the filter
+    // in-process with the stand-in keyboard. Not yet open.
+    virtual std::unique_ptr<IInputLink> CreateInputLink() = 0;
+    // Asks the administrator to start the installed input service (when the program itself
+    // is installed system-wide). True when it ran and succeeded.
+    virtual bool StartInputService() { return false; }
 
     // Null when the program shows no tray icon.
     virtual std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler handler) = 0;

@@ -3,10 +3,7 @@
 #include "device/DeviceClock.h"
 #include "device/InputBackends.h"
 #include "device/KeyboardHid.h"
-#include "device/VHidev.h"
-#include "device/VirtualDeviceStartup.h"
-#include "platform/DriverInstaller.h"
-#include "platform/ExitRelease.h"
+#include "platform/InputServiceStarter.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
@@ -27,28 +24,19 @@ DataStore& SystemServices::Store()
     return DataStore::GetInstance();
 }
 
-VHidev& SystemServices::VirtualDevice()
-{
-    return VHidev::Get();
-}
-
 DeviceClock& SystemServices::Clock()
 {
     return DeviceClock::System();
 }
 
-bool SystemServices::StartVirtualDevice(const std::vector<KeyboardId>& keyboards)
+std::unique_ptr<IInputLink> SystemServices::CreateInputLink()
 {
-    const bool found = clavora::StartVirtualDevice(VHidev::Get(),
-        [&keyboards] { return InstallVirtualDevice(GetAppFolder() + "driver", keyboards); });
-    if (found)
-        ExitRelease::InstallSignalHandlers();
-    return found;
+    return clavora::CreateInputLink(KeyboardHid::GetInstance().StandIn());
 }
 
-std::shared_ptr<IKeySource> SystemServices::CreateKeySource()
+bool SystemServices::StartInputService()
 {
-    return clavora::CreateKeySource(KeyboardHid::GetInstance().StandIn());
+    return StartInstalledInputService(GetAppFolder());
 }
 
 std::unique_ptr<TrayIcon> SystemServices::CreateTrayIcon(TrayEventHandler handler)

@@ -12,10 +12,9 @@ class SystemServices final : public MainWindowServices {
 public:
     KeyboardHid& Hid() override;
     DataStore& Store() override;
-    VHidev& VirtualDevice() override;
     DeviceClock& Clock() override;
-    bool StartVirtualDevice(const std::vector<KeyboardId>& keyboards) override;
-    std::shared_ptr<IKeySource> CreateKeySource() override;
+    std::unique_ptr<IInputLink> CreateInputLink() override;
+    bool StartInputService() override;
     std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler handler) override;
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;

@@ -1,10 +1,15 @@
 #pragma once
 
-// The key filter's input on Linux: the event nodes of the configured keyboards, matched through
-// udev by vendor and product ID and grabbed with libevdev, so their keys reach the system only
-// through the filter. A node is grabbed only once no key of it is held, so a key that is down
-// at that moment is not left pressed in the system. Nodes that arrive later are taken when
-// they appear; nodes that go away are dropped, releasing whatever was held on them.
+// The key filter's input on Linux: the event nodes of the configured keyboards (or of every
+// keyboard while recording), matched through udev by vendor and product ID and grabbed with
+// libevdev, so their keys reach the system only through the filter. A node is grabbed only
+// while none of its keys is down, so a key held at that moment is not left pressed in the
+// system. Nodes that arrive later are taken when they appear; nodes that go away are dropped,
+// releasing whatever was held on them.
+//
+// Each key event names its physical key (node and evdev code), so the filter pairs a release
+// with its press whatever usage the kernel reports for it, and carries the kernel's monotonic
+// time stamp.
 
 #include "device/IKeySource.h"
 #include "platform/EvdevKeyDecoder.h"
@@ -27,6 +32,7 @@ public:
     bool Start(Sink sink) override;
     void Stop() override;
     void SetKeyboards(const std::vector<KeyboardId>& keyboards) override;
+    void SetAllKeyboards(bool all) override;
 
 private:
     struct Node;
@@ -36,6 +42,8 @@ private:
     void OpenNode(udev_device* device);
     bool ReadNode(Node& node); // false when the node is gone
     void HandleEvent(Node& node, const input_event& event);
+    // Grabs the node when none of its keys is down; false when it has to wait.
+    bool TryGrab(Node& node);
     bool IsWanted(udev_device* device) const;
     void ReleaseNodes();
     // Drops a node; the keys still held on it are released through the sink first, since
@@ -46,12 +54,15 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<KeyboardId> m_keyboards; // guarded by m_mutex
+    bool m_all = false;                  // guarded by m_mutex
 
     UdevPtr m_udev;
     UdevMonitorPtr m_monitor;
     Sink m_sink;                               // set before the thread starts
     std::vector<std::unique_ptr<Node>> m_nodes; // the thread's own
     std::vector<KeyboardId> m_taken;           // keyboards the nodes were chosen for; the thread's own
+    bool m_takenAll = false;                   // every keyboard was taken; the thread's own
+    std::uint32_t m_nextSerial = 1;            // names the next node; the thread's own
     PollThread m_thread;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/LocalSocket.h"
 
-#include "lumoui/Manager.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,21 +10,14 @@
 
 namespace clavora {
 
-std::string RuntimeSocketPath(const std::string& suffix)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime && *runtime == '/' ? runtime : "/tmp";
-    return folder + "/" + lumo::Manager::GetDeviceName() + suffix;
-}
-
-int ListenOnLocalSocket(const std::string& path, int backlog)
+int ListenOnLocalSocket(const std::string& path, int backlog, int type, mode_t mode)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path)
         return -1;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     ::unlink(path.c_str());
@@ -34,7 +25,7 @@ int ListenOnLocalSocket(const std::string& path, int backlog)
     // process-wide umask change would race with other threads creating files).
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (bound)
-        ::chmod(path.c_str(), 0600);
+        ::chmod(path.c_str(), mode);
     if (!bound || ::listen(fd, backlog) != 0) {
         if (bound)
             ::unlink(path.c_str());

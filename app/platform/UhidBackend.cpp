@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <linux/uhid.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -123,6 +125,8 @@ bool UhidBackend::Open()
                  kVirtualDeviceVendor, kVirtualDeviceProduct);
     m_fd = std::move(fd);
     ExitRelease::SetDevice(m_fd.Get());
+    if (m_thread.IsUsable())
+        m_thread.Start([this](std::stop_token stop) { Serve(stop); });
     return true;
 }
 
@@ -130,6 +134,7 @@ void UhidBackend::Close()
 {
     if (!m_fd.IsValid())
         return;
+    m_thread.Stop();
     ExitRelease::SetDevice(-1);
     uhid_event event = {};
     event.type = UHID_DESTROY;
@@ -154,18 +159,51 @@ bool UhidBackend::Write(const vhid::OutputReport& report)
     event.u.input2.size = static_cast<std::uint16_t>(1 + data.size());
     event.u.input2.data[0] = report[1];
     std::memcpy(event.u.input2.data + 1, data.data(), data.size());
-    const bool written = WriteEvent(m_fd.Get(), event);
-    DiscardKernelEvents();
-    return written;
+    return WriteEvent(m_fd.Get(), event);
 }
 
-void UhidBackend::DiscardKernelEvents()
+void UhidBackend::Serve(std::stop_token stop)
 {
-    // The kernel queues start/open/close/LED notices for us; none of them needs an answer,
-    // but an unread queue overflows and fills the kernel log.
+    while (!stop.stop_requested()) {
+        pollfd fds[2] = {{m_thread.WakeFd(), POLLIN, 0}, {m_fd.Get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno != EINTR)
+                ::poll(nullptr, 0, 100); // an error that persists is waited out, not spun on
+            continue;
+        }
+        if (fds[0].revents & POLLIN)
+            m_thread.ConsumeWake();
+        if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL))
+            return;
+        if (fds[1].revents & POLLIN)
+            DrainKernelEvents();
+    }
+}
+
+int UhidBackend::DrainKernelEvents()
+{
+    // Start/open/close notices need no answer but must be read, or the queue overflows. Report
+    // requests (a program asking the device for a report, or setting one) are answered at once:
+    // the device has no feature reports, so a read is refused and a write taken.
+    int answered = 0;
     uhid_event event;
     while (::read(m_fd.Get(), &event, sizeof event) > 0) {
+        uhid_event reply = {};
+        if (event.type == UHID_GET_REPORT) {
+            reply.type = UHID_GET_REPORT_REPLY;
+            reply.u.get_report_reply.id = event.u.get_report.id;
+            reply.u.get_report_reply.err = EIO;
+        } else if (event.type == UHID_SET_REPORT) {
+            reply.type = UHID_SET_REPORT_REPLY;
+            reply.u.set_report_reply.id = event.u.set_report.id;
+            reply.u.set_report_reply.err = 0;
+        } else {
+            continue;
+        }
+        WriteEvent(m_fd.Get(), reply);
+        ++answered;
     }
+    return answered;
 }
 
 } // namespace clavora

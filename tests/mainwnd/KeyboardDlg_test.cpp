@@ -355,7 +355,9 @@ TEST_F(KeyboardDlgTest, WithoutAVirtualDeviceTheProgramSaysSoAndEnds)
     });
     m_dlg = std::make_unique<KeyboardDlg>(*m_services);
     m_dlg->CreateMainWindow();
-    EXPECT_EQ(message, "Install Driver / InstallDriver Error!");
+    // The box says what to run to get the input service.
+    EXPECT_THAT(message, testing::StartsWith("Install Driver / InstallDriver Error!\n"));
+    EXPECT_THAT(message, testing::HasSubstr("systemctl enable --now clavora-inputd.socket"));
     EXPECT_EQ(m_services->endCodes, std::vector<int> { 0 });
     EXPECT_TRUE(m_dlg->GetTaskQueue().IsEmpty()) << "nothing after the failed step runs";
 }

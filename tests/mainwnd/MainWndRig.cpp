@@ -2,7 +2,7 @@
 
 #include "device/DeviceClock.h"
 #include "device/InputBackends.h"
-#include "device/VirtualDeviceStartup.h"
+#include "device/LocalInputLink.h"
 #include "device/emulator/EmulatorBackend.h"
 #include "device/emulator/EmulatorSetting.h"
 #include "lumoui/Headless.h"
@@ -48,14 +48,9 @@ DeviceClock& TestServices::Clock()
     return DeviceClock::System();
 }
 
-bool TestServices::StartVirtualDevice(const std::vector<KeyboardId>&)
+std::unique_ptr<IInputLink> TestServices::CreateInputLink()
 {
-    return virtualDeviceWorks && clavora::StartVirtualDevice(device, {});
-}
-
-std::shared_ptr<IKeySource> TestServices::CreateKeySource()
-{
-    return clavora::CreateKeySource(emulator.get());
+    return std::make_unique<LocalInputLink>(device, virtualDeviceWorks ? clavora::CreateKeySource(emulator.get()) : nullptr);
 }
 
 bool TestServices::StartHotplug(HotplugCallback callback)

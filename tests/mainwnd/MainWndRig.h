@@ -29,10 +29,9 @@ public:
 
     KeyboardHid& Hid() override { return hid; }
     DataStore& Store() override;
-    VHidev& VirtualDevice() override { return device; }
     DeviceClock& Clock() override;
-    bool StartVirtualDevice(const std::vector<KeyboardId>& keyboards) override;
-    std::shared_ptr<IKeySource> CreateKeySource() override;
+    // Over the stand-ins on `device`; one that cannot open when the virtual device does not work.
+    std::unique_ptr<IInputLink> CreateInputLink() override;
     std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler) override { return nullptr; }
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;

@@ -12,6 +12,7 @@
 #include "device/MacroPlayQueue.h"
 #include "device/MacroPlayer.h"
 #include "device/TaskQueue.h"
+#include "device/LocalInputLink.h"
 #include "device/VHidev.h"
 #include "device/emulator/Emulator.h"
 #include "device/emulator/VirtualHidRecorder.h"
@@ -146,8 +147,9 @@ public:
     RecordingHost host;
     VirtualHidRecorder* recorder = nullptr; // owned by the device
     VHidev device;
+    ProgramKeys keys { device };
     DataStore& store = DataStore::GetInstance();
-    MacroPlayer player { device, store, clock };
+    MacroPlayer player { keys, store, clock };
     DeviceWorker worker;
 };
 

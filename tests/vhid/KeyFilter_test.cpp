@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -126,7 +127,7 @@ TEST(KeyFilter, ReArmingWhileKeysAreHeldLeavesNothingStuck)
 
 TEST(KeyFilter, ReArmingWaitsForAHandlerThatIsStillRunning)
 {
-    // A proxy ahead of the key handler holds the event back until the test lets it go.
+    // A proxy ahead of the key handler holds a shortcut key back until the test lets it go.
     struct Gate : HidUsbFilter::IMonitorProxy {
         int OnKeyEvent(std::uint8_t, std::uint16_t, std::uint8_t) override
         {
@@ -145,24 +146,28 @@ TEST(KeyFilter, ReArmingWaitsForAHandlerThatIsStillRunning)
     rig.filter.Monitor().RemoveProxy(&rig.proxy);
     rig.filter.Monitor().AddProxy(&gate);
     rig.filter.Monitor().AddProxy(&rig.proxy);
-    rig.Arm({Assign(kKeyA, kKeyFunctionKey, kKeyB)});
+    rig.Arm({Assign(kKeyA, kKeyFunctionShortcut, 1)});
 
     ASSERT_TRUE(rig.keys->Press(kKeyA));
     {
         std::unique_lock lock(gate.mutex);
         gate.changed.wait(lock, [&] { return gate.entered; });
     }
-    std::thread arming([&] { rig.filter.ArmKeyFilter(rig.handler, {}); });
-    // Give a wrong order the chance to release everything before the handler has run.
-    for (int i = 0; i < 50 && rig.emulator.VirtualReports().size() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::atomic<bool> armed{false};
+    std::thread arming([&] {
+        rig.filter.ArmKeyFilter(rig.handler, {});
+        armed = true;
+    });
+    // Arming must wait for the shortcut: resetting first would leave its keys held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(armed);
     {
         std::lock_guard lock(gate.mutex);
         gate.open = true;
     }
     gate.changed.notify_all();
     arming.join();
-    rig.keys->Release(kKeyA); // passes through now: nothing to release for B
+    rig.keys->Release(kKeyA);
     EXPECT_EQ(rig.LastReport(1), KeyboardBytes({}));
 }
 
@@ -194,17 +199,18 @@ TEST(KeyFilter, RecordingSwallowsAndReportsEveryKey)
     rig.Arm({Assign(kKeyA, kKeyFunctionMacro, 9)});
     rig.Press(kKeyC); // held from before the recording
     std::vector<PhysicalKeyEvent> recorded;
-    rig.filter.Channel().SetRecorder([&](const PhysicalKeyEvent& event) { recorded.push_back(event); });
+    rig.filter.SetRecorder([&](const PhysicalKeyEvent& event) { recorded.push_back(event); });
     rig.emulator.Clear();
     rig.Tap(kKeyA);
     rig.Tap(kKeyB);
     rig.Release(kKeyC);
-    rig.filter.Channel().SetRecorder({});
-    ASSERT_EQ(recorded.size(), 5u);
+    rig.filter.SetRecorder({});
+    // The held key's release went where its press went, not into the recording.
+    ASSERT_EQ(recorded.size(), 4u);
     EXPECT_EQ(recorded[0].usage, MakeUsage(kKeyboardPage, kKeyA));
     EXPECT_TRUE(recorded[0].pressed);
-    EXPECT_EQ(recorded[4].usage, MakeUsage(kKeyboardPage, kKeyC));
-    EXPECT_FALSE(recorded[4].pressed);
+    EXPECT_EQ(recorded[3].usage, MakeUsage(kKeyboardPage, kKeyB));
+    EXPECT_FALSE(recorded[3].pressed);
     EXPECT_EQ(rig.macros.Size(), 0u);
     // Only the release of the key the system already had reached it.
     const std::vector<VirtualReport> reports = rig.TakeReports();

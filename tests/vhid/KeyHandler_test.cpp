@@ -150,7 +150,7 @@ TEST(KeyHandler, ProxiesAreWalkedInOrderUntilOneTakesTheEvent)
     rig.filter.Monitor().AddProxy(&passing);
     rig.filter.Monitor().AddProxy(&taking);
     rig.filter.Monitor().AddProxy(&never);
-    rig.Arm({Assign(kKeyA, kKeyFunctionKey, kKeyB)});
+    rig.Arm({Assign(kKeyA, kKeyFunctionMacro, 3)}); // only keys the program acts on reach the proxies
     rig.Tap(kKeyA);
     using Call = std::tuple<int, int, int>;
     EXPECT_THAT(passing.calls, testing::ElementsAre(Call{7, kKeyA, 1}, Call{7, kKeyA, 0}));

@@ -2,6 +2,7 @@
 
 #include "device/InputBackends.h"
 #include "device/KeyFilter.h"
+#include "device/LocalInputLink.h"
 #include "device/VHidev.h"
 #include "device/emulator/Emulator.h"
 #include "device/emulator/EmulatorControlSocket.h"
@@ -21,8 +22,8 @@ TEST(StandInControl, PressAndReleaseReachTheFilterAndDumpShowsTheReports)
     VHidev device(CreateVirtualHidBackend(&emulator));
     ASSERT_TRUE(device.FindVirtualDevice());
     {
-        KeyFilter filter(device, CreateKeySource(&emulator));
-        ASSERT_TRUE(filter.Channel().Open());
+        KeyFilter filter(std::make_unique<LocalInputLink>(device, CreateKeySource(&emulator)));
+        ASSERT_TRUE(filter.Open());
         EXPECT_EQ(control.Execute("press 4"), "ok");
         EXPECT_EQ(control.Execute("release 4"), "ok");
         const std::string dump = control.Execute("dump");
@@ -30,7 +31,7 @@ TEST(StandInControl, PressAndReleaseReachTheFilterAndDumpShowsTheReports)
         const std::string up = "\"id\":1,\"hex\":\"" + std::string(66, '0') + "\"";
         EXPECT_THAT(dump, testing::HasSubstr(down));
         EXPECT_THAT(dump, testing::HasSubstr(up));
-        filter.Channel().Close();
+        filter.Link().Close();
         EXPECT_EQ(control.Execute("press 4"), "error: no key input stand-in");
     }
     EXPECT_EQ(control.Execute("clear"), "ok");

@@ -32,14 +32,13 @@ std::vector<std::uint8_t> Word(int value)
 StandInRig::StandInRig()
     : device(std::make_unique<VirtualHidRecorder>(
           [this](int id, std::span<const std::uint8_t> data) { emulator.RecordVirtualReport(id, data); }))
-    , filter(device, keys)
-    , handler(device, macros, [this](std::chrono::milliseconds pause) {
+    , handler(filter.Keys(), macros, [this](std::chrono::milliseconds pause) {
         std::lock_guard lock(m_pauseMutex);
         m_pauses.push_back(pause);
     })
 {
     EXPECT_TRUE(device.FindVirtualDevice());
-    EXPECT_TRUE(filter.Channel().Open());
+    EXPECT_TRUE(filter.Open());
     filter.Monitor().AddProxy(&proxy);
 }
 

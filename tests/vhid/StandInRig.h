@@ -6,6 +6,7 @@
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
+#include "device/LocalInputLink.h"
 #include "device/MacroPlayQueue.h"
 #include "device/VHidev.h"
 #include "device/emulator/KeySourceStandIn.h"
@@ -45,7 +46,7 @@ public:
     Emulator emulator; // keeps the virtual reports
     VHidev device;
     std::shared_ptr<KeySourceStandIn> keys = std::make_shared<KeySourceStandIn>();
-    KeyFilter filter;
+    KeyFilter filter{std::make_unique<LocalInputLink>(device, keys)};
     MacroPlayQueue macros;
     KeyHandler handler;
     HidUsbFilter::MonitorProxy<KeyHandler> proxy{&handler, &KeyHandler::OnFilterKey};

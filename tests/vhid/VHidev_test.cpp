@@ -2,7 +2,6 @@
 
 #include "StandInRig.h"
 
-#include "device/VirtualDeviceStartup.h"
 #include "device/emulator/VirtualHidRecorder.h"
 
 #include <gmock/gmock.h>
@@ -102,35 +101,34 @@ TEST(VHidev, WritesWithoutDeviceFailSilentlyAndAFreshDeviceHoldsNothing)
     EXPECT_EQ(rig.LastReport(1), KeyboardBytes({12})); // 10 went with the old device
 }
 
-TEST(VirtualDeviceStartup, InstallsTheDriverOnlyWhenTheDeviceIsMissing)
+TEST(VHidev, TheProgramReleasingItsKeysLeavesTheUsersKeysHeld)
 {
-    struct Case {
-        bool availableAtFirst;
-        bool installMakesItAvailable;
-        bool expectInstall;
-        bool expectFound;
-    };
-    const Case cases[] = {
-        {true, false, false, true},
-        {false, true, true, true},
-        {false, false, true, false},
-    };
-    for (const Case& test : cases) {
-        auto backend = std::make_unique<RawBackend>();
-        RawBackend& raw = *backend;
-        raw.available = test.availableAtFirst;
-        VHidev device(std::move(backend));
-        bool installed = false;
-        const bool found = StartVirtualDevice(device, [&] {
-            installed = true;
-            raw.available = test.installMakesItAvailable;
-            return true;
-        });
-        EXPECT_EQ(installed, test.expectInstall);
-        EXPECT_EQ(found, test.expectFound);
-        // A device that came up starts with empty reports.
-        EXPECT_EQ(raw.written.size(), found ? 4u : 0u);
-    }
+    constexpr int kW = 0x1A;
+    constexpr int kA = 0x04;
+    StandInRig rig;
+    // The user holds W; a macro presses W and A, then lets go of everything it pressed.
+    rig.device.Key(kW, true, KeyOwner::Keyboard);
+    rig.device.Key(kW, true);
+    rig.device.Key(kA, true);
+    rig.device.Consumer(0xE9, true, KeyOwner::Keyboard);
+    rig.device.Consumer(0xE2, true);
+    EXPECT_EQ(rig.LastReport(3), Word(0xE2));
+    rig.device.ReleaseOwner(KeyOwner::Program);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kW}));
+    EXPECT_EQ(rig.LastReport(3), Word(0xE9));
+    // The program's own press and release of a key the user holds does not release it either.
+    rig.device.Key(kW, true);
+    rig.device.Key(kW, false);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kW}));
+    // A macro pressing a key twice and releasing it once leaves nothing held.
+    rig.device.Key(kA, true);
+    rig.device.Key(kA, true);
+    rig.device.Key(kA, false);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kW}));
+    rig.device.Key(kW, false, KeyOwner::Keyboard);
+    rig.device.Consumer(0xE9, false, KeyOwner::Keyboard);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({}));
+    EXPECT_EQ(rig.LastReport(3), Word(0));
 }
 
 } // namespace

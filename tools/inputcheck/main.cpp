@@ -1,12 +1,13 @@
 // clavora-inputcheck - checks the real input paths on a machine that has them.
 //   virtual                       the uhid device: reports written come back as input events
-//   keyboard VVVV:PPPP [seconds]  grabs the keyboard, remaps A to B, passes everything else
+//   keyboard VVVV:PPPP [seconds]  grabs the keyboard in-process, remaps A to B, passes everything else
 //   hotplug [seconds]             prints HID arrivals and removals with their interface paths
 // Exit code 0 when the check passed (or, for the interactive ones, ran).
 
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
+#include "device/LocalInputLink.h"
 #include "device/MacroPlayQueue.h"
 #include "device/VHidev.h"
 #include "platform/EvdevKeySource.h"
@@ -69,7 +70,7 @@ int CheckVirtual()
 {
     VHidev device(std::make_unique<UhidBackend>());
     if (!device.FindVirtualDevice()) {
-        std::printf("FAIL: /dev/uhid cannot be opened (run data/driver/install.sh through pkexec)\n");
+        std::printf("FAIL: /dev/uhid cannot be opened (run this check as root)\n");
         return 1;
     }
     std::vector<std::string> nodes;
@@ -139,13 +140,13 @@ int CheckKeyboard(const char* ids, int seconds)
         return 1;
     }
     auto source = std::make_shared<EvdevKeySource>(UsageOfEvdev);
-    source->SetKeyboards({{static_cast<std::uint16_t>(vid), static_cast<std::uint16_t>(pid)}});
-    KeyFilter filter(device, source);
+    KeyFilter filter(std::make_unique<LocalInputLink>(device, source));
     MacroPlayQueue macros;
-    KeyHandler handler(device, macros);
+    KeyHandler handler(filter.Keys(), macros);
     HidUsbFilter::MonitorProxy<KeyHandler> proxy(&handler, &KeyHandler::OnFilterKey);
     filter.Monitor().AddProxy(&proxy);
-    if (!filter.Channel().Open()) {
+    filter.SetKeyboards({{static_cast<std::uint16_t>(vid), static_cast<std::uint16_t>(pid)}});
+    if (!filter.Open()) {
         std::printf("FAIL: the key source cannot run\n");
         return 1;
     }
