@@ -18,6 +18,8 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
