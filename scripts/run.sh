@@ -32,6 +32,22 @@ if [ -z "${CLAVORA_EMULATOR:-}" ] && ! real_keyboard_attached; then
   export CLAVORA_EMULATOR=1
 fi
 
+# A real keyboard needs the input service (key filter and virtual keyboard), installed once by
+# an administrator. Offer to install it from this build when it is not there.
+if [ -z "${CLAVORA_EMULATOR:-}" ] && [ -z "${CLAVORA_INPUTD_SOCKET:-}" ] && [ ! -S /run/clavora/inputd.sock ]; then
+  echo "The input service is not installed. Installing it from this build needs administrator rights:"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  if $SUDO cmake --install build/release --component inputd &&
+     $SUDO systemctl daemon-reload &&
+     $SUDO systemctl enable --now clavora-inputd.socket &&
+     $SUDO udevadm control --reload && $SUDO udevadm trigger --subsystem-match=hidraw --action=change; then
+    echo "Input service installed."
+  else
+    echo "The input service could not be installed; the program will say what is missing."
+  fi
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export DISPLAY=:77
   echo "No display: starting Xvfb on $DISPLAY (take screenshots with: DISPLAY=$DISPLAY import -window root shot.png)"
