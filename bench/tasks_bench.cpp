@@ -43,6 +43,8 @@ public:
     int GetCurrentPage() override { return page; }
     void EnableMainWindow(bool) override { }
     void CloseWaitBox() override { }
+    // The window's model follows at once.
+    void SelectModel(int deviceType) override { context.deviceType = deviceType; }
     void ApplyPresencePage(PresencePage, int) override { }
     void ReloadMacroPage() override { }
     void ReloadProfileList() override { }

@@ -51,6 +51,11 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
                 mode.connected = false;
                 m_notice = {2, mode.entry.mode};
                 task = kTaskRescanRemoval;
+                // Gone for good only when no other connection of the keyboard is left: a
+                // receiver still attached keeps it powered.
+                const auto seen = m_seen.find(mode.entry.device_type);
+                if (seen != m_seen.end() && !AnyModeConnectedLocked(mode.entry.device_type))
+                    seen->second = Seen::Away;
             }
             break;
         }
@@ -59,6 +64,28 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
         return false;
     m_queueTask(task);
     return true;
+}
+
+void DevicePresence::OnResume()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [type, seen] : m_seen)
+            seen = Seen::Away;
+    }
+    m_queueTask(kTaskRescanArrival);
+}
+
+bool DevicePresence::AnyModeConnectedLocked(int deviceType) const
+{
+    return std::any_of(m_modes.begin(), m_modes.end(),
+        [deviceType](const Mode& mode) { return mode.connected && mode.entry.device_type == deviceType; });
+}
+
+bool DevicePresence::AnyModeFoundLocked(int deviceType) const
+{
+    return std::any_of(m_modes.begin(), m_modes.end(),
+        [deviceType](const Mode& mode) { return mode.found && mode.entry.device_type == deviceType; });
 }
 
 HotplugNotice DevicePresence::LastNotice() const
@@ -97,34 +124,94 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
 
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        m_modes[i].found = found[i];
         if (!found[i])
             continue;
         m_modes[i].connected = true;
         m_modelConnected = true;
+        // A model seen for the first time holds whatever it holds; one that went away stays
+        // away until it is served again.
+        m_seen.try_emplace(entries[i].device_type, Seen::Present);
+    }
+    for (auto& [type, seen] : m_seen) {
+        if (!AnyModeFoundLocked(type))
+            seen = Seen::Away;
     }
     m_interfaceFound = interfaceFound;
+}
+
+int DevicePresence::ChooseDeviceTypeLocked() const
+{
+    if (m_pickedType != 0 && AnyModeFoundLocked(m_pickedType))
+        return m_pickedType;
+    if (AnyModeFoundLocked(kConnectedDeviceType))
+        return kConnectedDeviceType;
+    for (const Mode& mode : m_modes) {
+        if (mode.found)
+            return mode.entry.device_type;
+    }
+    return kConnectedDeviceType;
 }
 
 PresencePage DevicePresence::CheckConnection(IPresenceHid& hid)
 {
     bool modelConnected;
+    int deviceType;
     {
         std::lock_guard lock(m_mutex);
+        m_returned = false;
         if (!m_interfaceFound)
             return PresencePage::NoInterface;
         modelConnected = m_modelConnected;
+        deviceType = ChooseDeviceTypeLocked();
     }
-    hid.SetWantedDeviceType(kConnectedDeviceType);
+    hid.SetWantedDeviceType(deviceType);
     const int connectionMode = hid.ConnectionMode();
     {
         std::lock_guard lock(m_mutex);
         m_connectionMode = connectionMode;
+        m_deviceType = deviceType;
+        if ((connectionMode == 1 || connectionMode == 2) && !modelConnected)
+            return PresencePage::WirelessWithoutModel;
+        m_returned = ServeLocked(deviceType);
     }
-    if ((connectionMode == 1 || connectionMode == 2) && !modelConnected)
-        return PresencePage::WirelessWithoutModel;
     m_queueTask(kTaskFirmwareCheck);
     m_queueTask(kTaskApplyProfile);
     return PresencePage::Connected;
+}
+
+int DevicePresence::GetDeviceType() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_deviceType;
+}
+
+bool DevicePresence::KeyboardReturned() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_returned;
+}
+
+int DevicePresence::UseModel(IPresenceHid& hid, int deviceType)
+{
+    hid.SetWantedDeviceType(deviceType);
+    const int connectionMode = hid.ConnectionMode();
+    std::lock_guard lock(m_mutex);
+    m_pickedType = deviceType;
+    m_deviceType = deviceType;
+    m_connectionMode = connectionMode;
+    m_returned = ServeLocked(deviceType);
+    return connectionMode;
+}
+
+bool DevicePresence::ServeLocked(int deviceType)
+{
+    const auto seen = m_seen.find(deviceType);
+    if (seen == m_seen.end() || !AnyModeFoundLocked(deviceType))
+        return false;
+    const bool returned = seen->second == Seen::Away;
+    seen->second = Seen::Present;
+    return returned;
 }
 
 bool DevicePresence::InterfaceFound() const

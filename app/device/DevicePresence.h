@@ -6,8 +6,15 @@
 //   OnDeviceChange   window thread: matches an arrival or removal against the configured
 //                    modes and queues the rescan task
 //   Rescan           worker: reopens the keyboard's interfaces and marks the connected modes
-//   CheckConnection  worker, after every rescan: which page state applies; queues the firmware
-//                    check and the profile task when a keyboard is usable
+//   CheckConnection  worker, after every rescan: which attached model the program serves
+//                    (one of device type 201 first), which page state applies; queues the
+//                    firmware check and the profile task when a keyboard is usable
+//   UseModel         worker: serve another attached model, picked by the user
+//   OnResume         any thread: after a suspend every keyboard may have lost its state
+//
+// A model that went away (unplugged, or the computer slept) and is served again has lost what
+// the program wrote into it: the connection check says so once (KeyboardReturned). A keyboard
+// seen for the first time is taken as it is.
 
 #include "description/DeviceEntry.h"
 #include "device/HidBackend.h"
@@ -15,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,12 +79,26 @@ public:
     // The mode list of config.xml, in file order.
     DevicePresence(const std::vector<DeviceEntry>& modes, QueueTask queueTask);
 
+    // The computer woke up: every model seen counts as gone, and a rescan is queued.
+    void OnResume();
+
     // True when the change matched a mode and queued a task.
     bool OnDeviceChange(const HotplugEvent& change);
     HotplugNotice LastNotice() const;
 
     void Rescan(IPresenceHid& hid, IDeviceStateView& view);
+    // Chooses the model to serve among the connected ones (the one the user picked while it
+    // stays attached, else the first of device type 201, else the first in file order; 201
+    // when a keyboard answered that matched no model) and makes the HID layer talk to it.
     PresencePage CheckConnection(IPresenceHid& hid);
+    // The device type the last connection check or UseModel chose; 0 before any.
+    int GetDeviceType() const;
+    // The last connection check (or UseModel) served a model that had gone away since it was
+    // last served.
+    bool KeyboardReturned() const;
+    // Serves this model from now on, also in later connection checks while it is attached;
+    // returns the new connection mode.
+    int UseModel(IPresenceHid& hid, int deviceType);
 
     bool InterfaceFound() const;
     bool ModelConnected() const;
@@ -90,11 +112,19 @@ public:
 private:
     struct Mode {
         DeviceEntry entry;
-        bool connected = false;
+        bool connected = false; // set by a rescan that found it, cleared by its removal
+        bool found = false;     // the last rescan found it
     };
+    // What the program knows of a model's state: whether it holds what was written into it.
+    enum class Seen { Present, Away };
 
     // A mode's fragment occurs in the path; an empty fragment matches nothing.
     static bool Matches(const Mode& mode, const std::string& upperPath);
+    int ChooseDeviceTypeLocked() const;
+    // Marks an attached model as served; true when it had gone away.
+    bool ServeLocked(int deviceType);
+    bool AnyModeConnectedLocked(int deviceType) const;
+    bool AnyModeFoundLocked(int deviceType) const;
 
     const QueueTask m_queueTask;
     mutable std::mutex m_mutex;
@@ -103,6 +133,10 @@ private:
     bool m_interfaceFound = false; // guarded by m_mutex
     bool m_modelConnected = false; // guarded by m_mutex
     int m_connectionMode = -1;    // guarded by m_mutex
+    int m_deviceType = 0;         // guarded by m_mutex
+    int m_pickedType = 0;         // guarded by m_mutex; the user's choice
+    bool m_returned = false;      // guarded by m_mutex
+    std::map<int, Seen> m_seen;   // guarded by m_mutex; by device type, models seen so far
 };
 
 } // namespace clavora

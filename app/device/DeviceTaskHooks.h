@@ -22,7 +22,9 @@ public:
     virtual void StartLocalFirmwareTool() { } // task 16
 };
 
-// The music visualizer and the screen light as the worker's idle cycles see them.
+// The music visualizer and the screen light as the worker's idle cycles see them. An idle
+// worker sleeps until there is work: when an effect starts, its owner wakes the worker thread
+// (KeyboardDlg's Wake), which then streams every cycle while the effect stays active.
 class IStreamingSource {
 public:
     virtual ~IStreamingSource() = default;

@@ -3,14 +3,14 @@
 // IDeviceTaskHost - everything the device worker reads of the main window and does to it.
 //
 //   State      GetTaskContext, IsMainWindowVisible, GetCurrentPage
-//   Window     EnableMainWindow, CloseWaitBox, ApplyPresencePage
+//   Window     EnableMainWindow, CloseWaitBox, SelectModel, ApplyPresencePage
 //   Pages      ReloadMacroPage, ReloadProfileList, ArmKeyFilter, ReloadLightPage
 //   Other      StartAudioCapture; the device control's states (IDeviceStateView)
 //
 // Every call comes from the worker thread. The window may hand the actions over to its own
 // thread (posted messages); it must then keep their order, because the worker relies on it:
 // ArmKeyFilter follows ReloadProfileList and arms with the profile that reload made current,
-// EnableMainWindow(true) follows CloseWaitBox.
+// EnableMainWindow(true) follows CloseWaitBox, ApplyPresencePage follows SelectModel.
 
 #include "description/KeyboardModel.h"
 #include "device/DevicePresence.h"
@@ -27,6 +27,7 @@ struct DeviceTaskContext {
     int lightProfile = 1;               // light settings are shared by all profiles
     int lightMode = 0;                  // the light page's current mode number
     int lightOption = 0;                // index chosen in the light page's option list
+    int pickedDeviceType = 0;           // the model last picked on the home page's device list
     protocol::KeyIndexMap keyIndexMap;  // key code -> position in the key table
     protocol::KeyIndexMap lightIndexMap; // key code -> LED index in the colour tables
 };
@@ -43,6 +44,10 @@ public:
     virtual void EnableMainWindow(bool enable) = 0;
     // Closes the wait box when one is open.
     virtual void CloseWaitBox() = 0;
+    // Loads the description of this model (layout, pictures, light modes, page tabs, store)
+    // unless it is the loaded one, and marks it current on the device list. The task context
+    // says the new device type once that is done; the worker waits for it.
+    virtual void SelectModel(int deviceType) = 0;
     // The page state after a connection check; `connectionMode` as it found it (-1 none).
     virtual void ApplyPresencePage(PresencePage page, int connectionMode) = 0;
 

@@ -10,6 +10,7 @@
 #include "device/ResetTask.h"
 #include "device/TaskCodes.h"
 #include "device/TaskQueue.h"
+#include "store/DataStore.h"
 
 namespace clavora {
 
@@ -25,7 +26,9 @@ bool ShowsWaitBox(int code)
 bool NeedsKeyboard(int code)
 {
     switch (code) {
+    case task::kUsePickedModel:
     case task::kApplyProfile:
+    case task::kRestoreKeyboard:
     case task::kWriteKeys:
     case task::kWriteLight:
     case task::kWriteKeyColours:
@@ -95,6 +98,10 @@ bool DeviceWorker::RunTask(int code)
         m_tasks.RemoveFirst();
         return false;
     }
+    // The task is meant for the model the window is still loading: it waits its turn, and
+    // macros go on meanwhile.
+    if (!ModelReady())
+        return true;
     m_host.EnableMainWindow(false);
     RunKeyboardTask(code);
     if (ShowsWaitBox(code)) {
@@ -134,8 +141,14 @@ void DeviceWorker::RunKeyboardTask(int code)
     const ProtocolFamily family = FamilyOf(context.deviceType);
     UpdateTaskHooks& updates = *m_updates.load();
     switch (code) {
+    case task::kUsePickedModel:
+        UsePickedModel(context);
+        break;
     case task::kApplyProfile:
         ApplyProfile(context);
+        break;
+    case task::kRestoreKeyboard:
+        RestoreKeyboard(context);
         break;
     case task::kWriteKeys:
         if (family == ProtocolFamily::Report)
@@ -173,7 +186,68 @@ void DeviceWorker::RescanAndCheck()
 {
     m_presence.Rescan(m_presenceHid, m_host);
     const PresencePage page = m_presence.CheckConnection(m_presenceHid);
+    if (page == PresencePage::Connected)
+        RequestModel(m_presence.GetDeviceType());
     m_host.ApplyPresencePage(page, m_presence.GetConnectionMode());
+    if (page == PresencePage::Connected)
+        QueueRestoreWhenReturned();
+}
+
+void DeviceWorker::UsePickedModel(const DeviceTaskContext& context)
+{
+    const int picked = context.pickedDeviceType;
+    if (picked == 0 || picked == m_presence.GetDeviceType())
+        return;
+    const int connectionMode = m_presence.UseModel(m_presenceHid, picked);
+    RequestModel(picked);
+    m_host.ApplyPresencePage(PresencePage::Connected, connectionMode);
+    // As after a connection check: the pages follow the model's own store.
+    m_tasks.Append(task::kFirmwareVersion);
+    m_tasks.Append(task::kApplyProfile);
+    QueueRestoreWhenReturned();
+}
+
+void DeviceWorker::RequestModel(int deviceType)
+{
+    m_modelWanted = deviceType;
+    m_host.SelectModel(deviceType);
+}
+
+bool DeviceWorker::ModelReady()
+{
+    if (m_modelWanted == 0)
+        return true;
+    if (m_host.GetTaskContext().deviceType != m_modelWanted)
+        return false;
+    m_modelWanted = 0;
+    return true;
+}
+
+void DeviceWorker::QueueRestoreWhenReturned()
+{
+    if (m_presence.KeyboardReturned())
+        m_tasks.Append(task::kRestoreKeyboard);
+}
+
+void DeviceWorker::RestoreKeyboard(const DeviceTaskContext& context)
+{
+    // Queued rather than written here, so each write keeps its own task and its own rules.
+    const ProtocolFamily family = FamilyOf(context.deviceType);
+    if (family == ProtocolFamily::None)
+        return;
+    m_tasks.Append(task::kWriteKeys);
+    if (!(context.menuFlags & kMenuLightPage))
+        return;
+    if (family == ProtocolFamily::Report) {
+        // A report-protocol keyboard takes the mode number and its parameters in two writes.
+        m_lightModeApplied.store(false);
+        m_tasks.Append(task::kWriteLight);
+    }
+    m_tasks.Append(task::kWriteLight);
+    // Without stored custom colours there is nothing of the user's to give back.
+    std::vector<KeyLight> colours;
+    if (m_store.ListKeyLights(kCustomKeyLightSet, colours) > 0)
+        m_tasks.Append(task::kWriteKeyColours);
 }
 
 void DeviceWorker::ApplyProfile(const DeviceTaskContext& context)
@@ -197,17 +271,26 @@ void DeviceWorker::FactoryReset(const DeviceTaskContext& context)
     m_host.ReloadLightPage();
 }
 
-void DeviceWorker::StreamingStep()
+bool DeviceWorker::IsIdle()
+{
+    return m_tasks.IsEmpty() && m_macros.Size() == 0 && !StreamingDue();
+}
+
+bool DeviceWorker::StreamingDue()
 {
     IStreamingSource* source = m_streaming.load();
-    if (!source || !KeyboardConnected() || !m_host.IsMainWindowVisible() || m_host.GetCurrentPage() != kLightPage
-        || !source->IsEffectActive())
+    // Only report-protocol keyboards below device type 200 take live colour frames.
+    return source && KeyboardConnected() && m_host.IsMainWindowVisible() && m_host.GetCurrentPage() == kLightPage
+        && m_host.GetTaskContext().deviceType < kStreamingTypeLimit && source->IsEffectActive();
+}
+
+void DeviceWorker::StreamingStep()
+{
+    if (!StreamingDue())
         return;
     const DeviceTaskContext context = m_host.GetTaskContext();
-    // Only report-protocol keyboards take live colour frames.
-    if (context.deviceType >= 200)
-        return;
-    m_streamer.SendFrame(m_hid, context.lightIndexMap, source->PaintFrame(), m_presence.GetConnectionMode());
+    m_streamer.SendFrame(m_hid, context.lightIndexMap, m_streaming.load()->PaintFrame(),
+        m_presence.GetConnectionMode());
 }
 
 bool DeviceWorker::KeyboardConnected() const

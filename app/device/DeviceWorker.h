@@ -2,11 +2,15 @@
 
 // DeviceWorker - the device worker's cycle: all configuration traffic with the keyboard runs
 // here, one queued task per cycle, then one queued macro. The main window owns it and calls
-// RunCycle from its worker thread every 16 ms.
+// RunCycle from its worker thread every 16 ms while there is work, and sleeps while IsIdle.
 //
 //   Cycle      RunCycle: the first task code (1, 2, 3 and 12 need no keyboard; the others are
 //              dropped when none is connected and otherwise run with the main window
 //              disabled), or a colour streaming step when the queue is empty; then a macro
+//   Models     the connection check (and task 4) pick the model to serve; the window loads
+//              its description, and keyboard tasks wait in the queue until the task context
+//              names that model, so none speaks the protocol of the one before
+//   Restore    a keyboard that came back gets the current profile's state again (task 20)
 //   Producers  QueueTask (window thread, and the worker itself through presence), the macro
 //              play queue (key handler)
 //   State      the light-mode-applied flag the light page clears, the key-to-slot map of the
@@ -17,7 +21,7 @@
 // DevicePresence over the config.xml mode list whose queue callback appends to the task
 // queue, a KeyboardHidPresence, a MacroPlayer over the virtual device, and this worker; its
 // CThreadBasic::Run calls RunCycle([this] { return IsRunning(); }), so a stop ends a playing
-// macro early.
+// macro early, and its IsIdle asks IsIdle; both queues wake the thread when appended to.
 
 #include "device/DeviceTaskHooks.h"
 #include "device/LightTasks.h"
@@ -57,6 +61,7 @@ public:
 
     static constexpr int kWaitBoxSettleMs = 100; // after tasks that showed the wait box
     static constexpr int kLightPage = 3;
+    static constexpr int kStreamingTypeLimit = 200; // device types below stream live colours
 
     explicit DeviceWorker(const DeviceWorkerParts& parts);
     DeviceWorker(const DeviceWorker&) = delete;
@@ -67,6 +72,11 @@ public:
 
     // One cycle of the worker thread.
     void RunCycle(const KeepRunning& keepRunning = {});
+
+    // Nothing due: no task, no macro, and no streaming step (the light page's music or
+    // screen effect on a report-protocol keyboard). The thread may then wait for a queue to
+    // be appended to, or for a Wake when the streaming conditions may have changed.
+    bool IsIdle();
 
     // The light page clears the flag before it queues the light task for a new mode, so the
     // next light write selects the mode. Starts set. Any thread.
@@ -87,8 +97,15 @@ private:
     bool RunTaskWithoutKeyboard(int code);
     void RunKeyboardTask(int code);
     void RescanAndCheck();
+    void UsePickedModel(const DeviceTaskContext& context);
+    // Asks the window for the model's description; keyboard tasks wait until it is loaded.
+    void RequestModel(int deviceType);
+    bool ModelReady();
+    void QueueRestoreWhenReturned();
+    void RestoreKeyboard(const DeviceTaskContext& context);
     void ApplyProfile(const DeviceTaskContext& context);
     void FactoryReset(const DeviceTaskContext& context);
+    bool StreamingDue();
     void StreamingStep();
     bool KeyboardConnected() const;
 
@@ -108,6 +125,7 @@ private:
     std::atomic<bool> m_lightModeApplied { true };
     // Worker thread only.
     bool m_firstConnectionDone = false;
+    int m_modelWanted = 0; // the model the window was asked to load, until it has
     protocol::KeySlotMap m_keySlots;
     ColourStreamer m_streamer;
 };

@@ -2,10 +2,19 @@
 
 namespace clavora {
 
+MacroPlayQueue::MacroPlayQueue(std::function<void()> onAppend)
+    : m_onAppend(std::move(onAppend))
+{
+}
+
 void MacroPlayQueue::Append(int macroId)
 {
-    std::lock_guard lock(m_mutex);
-    m_ids.push_back(macroId);
+    {
+        std::lock_guard lock(m_mutex);
+        m_ids.push_back(macroId);
+    }
+    if (m_onAppend)
+        m_onAppend();
 }
 
 std::optional<int> MacroPlayQueue::TakeFirst()

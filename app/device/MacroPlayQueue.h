@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -12,6 +13,10 @@ namespace clavora {
 
 class MacroPlayQueue {
 public:
+    // `onAppend` runs after every append, on the appending thread, without the lock: the
+    // worker's wake-up.
+    explicit MacroPlayQueue(std::function<void()> onAppend = {});
+
     void Append(int macroId);
     // The first id, removed; nothing when the queue is empty.
     std::optional<int> TakeFirst();
@@ -19,6 +24,7 @@ public:
     void Clear();
 
 private:
+    const std::function<void()> m_onAppend;
     mutable std::mutex m_mutex;
     std::deque<int> m_ids; // guarded by m_mutex
 };

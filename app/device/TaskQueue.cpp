@@ -2,10 +2,19 @@
 
 namespace clavora {
 
+TaskQueue::TaskQueue(std::function<void()> onAppend)
+    : m_onAppend(std::move(onAppend))
+{
+}
+
 void TaskQueue::Append(int code)
 {
-    std::lock_guard lock(m_mutex);
-    m_codes.push_back(code);
+    {
+        std::lock_guard lock(m_mutex);
+        m_codes.push_back(code);
+    }
+    if (m_onAppend)
+        m_onAppend();
 }
 
 std::optional<int> TaskQueue::PeekFirst() const

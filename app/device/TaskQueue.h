@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -13,6 +14,10 @@ namespace clavora {
 
 class TaskQueue {
 public:
+    // `onAppend` runs after every append, on the appending thread, without the lock: the
+    // worker's wake-up.
+    explicit TaskQueue(std::function<void()> onAppend = {});
+
     void Append(int code);
     // The first code, left in the queue; nothing when the queue is empty.
     std::optional<int> PeekFirst() const;
@@ -22,6 +27,7 @@ public:
     std::size_t Size() const;
 
 private:
+    const std::function<void()> m_onAppend;
     mutable std::mutex m_mutex;
     std::deque<int> m_codes; // guarded by m_mutex
 };

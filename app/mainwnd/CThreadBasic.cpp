@@ -1,6 +1,7 @@
 #include "mainwnd/CThreadBasic.h"
 
 #include <chrono>
+#include <pthread.h>
 
 namespace clavora {
 
@@ -37,6 +38,8 @@ bool CThreadBasic::Stop()
     if (!m_thread.joinable())
         return true;
     m_running.store(false);
+    // An idle thread is waiting for work; it has to see that there will be none.
+    Wake();
     if (m_thread.get_id() == std::this_thread::get_id())
         return false;
     bool done;
@@ -48,6 +51,21 @@ bool CThreadBasic::Stop()
     return done;
 }
 
+void CThreadBasic::Wake()
+{
+    {
+        std::lock_guard lock(m_wakeLock);
+        m_woken = true;
+    }
+    m_wakeSignal.notify_all();
+}
+
+void CThreadBasic::WaitForWake()
+{
+    std::unique_lock lock(m_wakeLock);
+    m_wakeSignal.wait(lock, [this] { return m_woken || !m_running.load(); });
+}
+
 DeviceClock::TimePoint CThreadBasic::GetStartTick() const
 {
     return m_startTick.load();
@@ -55,11 +73,23 @@ DeviceClock::TimePoint CThreadBasic::GetStartTick() const
 
 void CThreadBasic::ThreadMain()
 {
+    if (!m_threadName.empty())
+        pthread_setname_np(pthread_self(), m_threadName.c_str());
     DeviceClock::TimePoint deadline = m_clock.Now();
     while (m_running.load()) {
+        {
+            std::lock_guard lock(m_wakeLock);
+            m_woken = false;
+        }
         Run();
         if (!m_loop.load())
             break;
+        if (IsIdle()) {
+            WaitForWake();
+            // Work that woke the thread starts now; the cycle's rhythm starts again from here.
+            deadline = m_clock.Now();
+            continue;
+        }
         const auto period = std::chrono::milliseconds(m_period.load());
         deadline += period;
         const DeviceClock::TimePoint now = m_clock.Now();

@@ -2,14 +2,16 @@
 
 // CThreadBasic - a small base for an object that owns one periodic thread. The thread calls
 // Run, then waits for the next period; periods are kept on absolute deadlines so the cycle
-// does not drift by the time Run takes. The owner stops the thread before it destroys the
-// object, because Run uses the derived part.
+// does not drift by the time Run takes. A derived part that says it is idle after a Run is not
+// run again until something calls Wake (or Stop): an idle program costs no wake-ups. The owner
+// stops the thread before it destroys the object, because Run uses the derived part.
 
 #include "device/DeviceClock.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace clavora {
@@ -36,6 +38,10 @@ public:
     // the thread itself it only clears the running flag, and the loop ends after this Run.
     bool Stop();
 
+    // Ends an idle wait: the next Run starts at once. Any thread; a Wake that comes while Run
+    // is busy makes the thread skip the idle wait after it, so no work is left waiting.
+    void Wake();
+
     bool IsRunning() const { return m_running.load(); }
     int GetPeriod() const { return m_period.load(); }
     // The time Start was called.
@@ -44,14 +50,22 @@ public:
 protected:
     // One cycle of the thread's work.
     virtual void Run() = 0;
+    // Asked after each Run: true when nothing is due until the next Wake. By default the
+    // thread runs every period.
+    virtual bool IsIdle() { return false; }
 
     // With looping off the thread calls Run once and ends.
     void SetLoop(bool loop) { m_loop.store(loop); }
+    // The name the thread shows in the system's thread lists (at most 15 characters); set
+    // before Start.
+    void SetThreadName(std::string name) { m_threadName = std::move(name); }
     void SetPeriod(int ms) { m_period.store(ms); }
 
 private:
     void ThreadMain();
     void SignalDone();
+    // Blocks until Wake or Stop.
+    void WaitForWake();
 
     DeviceClock& m_clock;
 
@@ -60,12 +74,17 @@ private:
     std::condition_variable m_doneSignal;
     bool m_done = false; // guarded by m_doneLock
 
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeSignal;
+    bool m_woken = false; // guarded by m_wakeLock; cleared before each Run
+
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_loop { true };
     std::atomic<int> m_period { kDefaultPeriodMs };
     std::atomic<DeviceClock::TimePoint> m_startTick {};
 
-    // Started and joined only by the owning thread.
+    // Set, started and joined only by the owning thread.
+    std::string m_threadName;
     std::thread m_thread;
 };
 

@@ -18,6 +18,7 @@
 #include "mainwnd/PrivateMessages.h"
 #include "mainwnd/WaitDlg.h"
 #include "platform/SingleInstance.h"
+#include "platform/SleepWatcher.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
 
@@ -68,7 +69,10 @@ KeyboardDlg::KeyboardDlg(MainWindowServices& services, SingleInstance* instance)
     , m_macroPage(*this, macros)
     , m_lightPage(*this, light)
     , m_settingsPage(*this, settings)
+    , m_tasks([this] { Wake(); })
+    , m_macroQueue([this] { Wake(); })
 {
+    SetThreadName("clavora-worker");
 }
 
 KeyboardDlg::~KeyboardDlg()
@@ -123,6 +127,7 @@ bool KeyboardDlg::OnInitDialog()
     BuildMediaKeys();
     SetMTimer(kAnimationPeriodMs);
     StartWorker();
+    StartSleepWatcher();
     QueueTask(task::kSoftwareVersion);
     QueueTask(task::kFirstConnection);
 
@@ -201,9 +206,26 @@ void KeyboardDlg::StartWorker()
         Start();
 }
 
+void KeyboardDlg::StartSleepWatcher()
+{
+    m_sleep = m_services.CreateSleepWatcher();
+    // A keyboard may lose what it holds while the computer sleeps: a resume counts as its
+    // coming back. Sleeping itself needs nothing.
+    if (m_sleep && !m_sleep->Start([this](bool sleeping) {
+            if (!sleeping)
+                Post(msg::kResumed);
+        }))
+        m_sleep.reset();
+}
+
 void KeyboardDlg::Run()
 {
     RunWorkerCycle();
+}
+
+bool KeyboardDlg::IsIdle()
+{
+    return m_worker && m_worker->IsIdle();
 }
 
 void KeyboardDlg::RunWorkerCycle()
@@ -222,6 +244,10 @@ void KeyboardDlg::Shutdown()
     // The worker first: it reads this object and the presence objects.
     Stop();
     m_services.StopHotplug();
+    if (m_sleep) {
+        m_sleep->Stop();
+        m_sleep.reset();
+    }
     if (m_keyFilter) {
         m_keyFilter->Monitor().RemoveProxy(m_monitorProxy.get());
         // Gives the keyboard back and releases whatever the program holds.
@@ -291,6 +317,10 @@ void KeyboardDlg::SetLightState(int mode, int option)
 
 void KeyboardDlg::UpdateTaskContext()
 {
+    // A description being loaded is published once it is complete: the worker must never
+    // see the new device type with the old model's keys.
+    if (m_loadingModel)
+        return;
     const KeyboardModel& model = m_description.GetModel();
     std::lock_guard lock(m_contextLock);
     m_context.deviceType = model.deviceType;
@@ -327,6 +357,11 @@ void KeyboardDlg::EnableMainWindow(bool enable)
 void KeyboardDlg::CloseWaitBox()
 {
     Post(msg::kCloseWaitBox);
+}
+
+void KeyboardDlg::SelectModel(int deviceType)
+{
+    Post(msg::kSelectModel, static_cast<lumo::WPARAM>(deviceType));
 }
 
 void KeyboardDlg::ApplyPresencePage(PresencePage page, int connectionMode)

@@ -10,6 +10,8 @@
 //               onto the window thread
 //   Frame       InitUI and UISize of the frame and the home page; tab switching; choosing a
 //               model; RefreshTexts; CloseToolkitPopups; close button and quit sequence
+//   Model       LoadModel: another model's description, store and pages, when the worker
+//               serves another keyboard
 //   Routing     OnMessage hands each control's notifications to its page
 //   Worker      the device worker's cycle on the CThreadBasic thread, and the window side of
 //               its host interface (IDeviceTaskHost)
@@ -17,7 +19,9 @@
 //
 // Threads: everything here runs on the window thread except Run (the worker), the
 // IDeviceTaskHost calls (the worker; each hands its work over by a posted message) and the
-// callbacks of the tray, hot-plug and single-instance sources (their own threads; they post).
+// callbacks of the tray, hot-plug, sleep and single-instance sources (their own threads; they
+// post). The worker thread sleeps while it has nothing to do; the queues wake it, and so do
+// the page switches and window shows that may start the light page's streaming.
 
 #include "description/DescriptionObserver.h"
 #include "description/DeviceDescription.h"
@@ -54,6 +58,7 @@ class KeyboardHidPresence;
 class MacroPlayer;
 class MainWindowServices;
 class SingleInstance;
+class SleepWatcher;
 class TrayIcon;
 class WaitDlg;
 struct TrayEvent;
@@ -139,6 +144,7 @@ public:
     int GetCurrentPage() override;
     void EnableMainWindow(bool enable) override;
     void CloseWaitBox() override;
+    void SelectModel(int deviceType) override;
     void ApplyPresencePage(PresencePage page, int connectionMode) override;
     void ReloadMacroPage() override;
     void ReloadProfileList() override;
@@ -168,8 +174,9 @@ public:
         const lumo::CRect& rect, const std::string& icon) override;
 
 protected:
-    // CThreadBasic: the worker cycle.
+    // CThreadBasic: the worker cycle, and whether it has anything to do.
     void Run() override;
+    bool IsIdle() override;
 
 private:
     // Start-up steps.
@@ -178,6 +185,7 @@ private:
     void BuildBlockedWords();
     void BuildMediaKeys();
     void StartWorker();
+    void StartSleepWatcher();
 
     // Frame (KeyboardDlgFrame.cpp).
     void BuildFrame();
@@ -202,6 +210,9 @@ private:
     void QuitSequence();
     void OnHotplugEvents();
     void OnPresencePage(PresencePage page, int connectionMode);
+    // Loads the description of the model with this device type, switches the store and the
+    // profile list to it, and publishes the task context once everything is in place.
+    void LoadModel(int deviceType);
 
     // Routing (KeyboardDlgRouting.cpp).
     lumo::LRESULT RouteAnyCode(lumo::UINT id, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam, bool& routed);
@@ -239,6 +250,7 @@ private:
     std::unique_ptr<KeyHandler> m_keyHandler;
     std::unique_ptr<HidUsbFilter::MonitorProxy<KeyHandler>> m_monitorProxy;
     std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<SleepWatcher> m_sleep;
 
     // Window thread.
     int m_currentProfile = 1;
@@ -250,6 +262,7 @@ private:
     std::vector<std::string> m_blockedWords;
     std::set<int> m_mediaKeys;
     std::string m_lastModelName;
+    bool m_loadingModel = false;
     bool m_shutDown = false;
     StateReport m_stateReport;
 

@@ -63,6 +63,25 @@ void KeyboardDlg::OpenModelStore(const std::string& modelName, int deviceType)
     m_services.Store().OpenForDevice(modelName, deviceType);
 }
 
+void KeyboardDlg::LoadModel(int deviceType)
+{
+    if (deviceType != GetCurrentDeviceType()) {
+        // The pages are about to show another keyboard; what is open over them belongs to the
+        // one before.
+        CloseToolkitPopups();
+        m_loadingModel = true;
+        m_description.LoadDeviceDescription(deviceType);
+        m_lightPage.ShowDefaultMode(GetModel());
+        m_loadingModel = false;
+        // The store is the model's own now: its profiles, and which of them is current.
+        m_profileList.Reload();
+    }
+    UpdateTaskContext();
+    // The served keyboard is the current one on the home page's list.
+    if (home.devices)
+        home.devices->SetDeviceState(deviceType, 1);
+}
+
 void KeyboardDlg::ShowPageTabs(int menuFlags)
 {
     if (frame.tabBar) {

@@ -246,6 +246,8 @@ lumo::LRESULT KeyboardDlg::OnTabClick(int index)
             m_lightPage.ReloadModeList();
     }
     ReportState();
+    // The light page may have colours to stream; the worker sleeps until told.
+    Wake();
     return 1;
 }
 
@@ -273,8 +275,12 @@ lumo::LRESULT KeyboardDlg::OnChooseModel()
     const int chosen = home.devices ? home.devices->GetCurDeviceType() : 0;
     if (chosen == 0 || chosen == GetCurrentDeviceType())
         return 1;
-    // The loaded description stays; the worker drops this task.
-    QueueTask(4);
+    // The worker serves the picked keyboard from now on and has its description loaded.
+    {
+        std::lock_guard lock(m_contextLock);
+        m_context.pickedDeviceType = chosen;
+    }
+    QueueTask(task::kUsePickedModel);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "device/DevicePresence.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
+#include "device/ProtocolFamily.h"
 #include "lumoui/CDeviceCtrl.h"
 #include "lumoui/CImageButton.h"
 #include "lumoui/MPicture.h"
@@ -136,6 +137,13 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case msg::kHotplug:
         OnHotplugEvents();
         return true;
+    case msg::kSelectModel:
+        LoadModel(static_cast<int>(wParam));
+        return true;
+    case msg::kResumed:
+        if (m_presence)
+            m_presence->OnResume();
+        return true;
     case msg::kTrayMenu:
         OnCommand(static_cast<WPARAM>(lParam));
         return true;
@@ -198,6 +206,8 @@ void KeyboardDlg::ShowFromTray()
     lumo::UpdateWindow(hwnd);
     BringToTop();
     ReportState();
+    // A shown light page may have colours to stream.
+    Wake();
 }
 
 void KeyboardDlg::OnCommand(WPARAM command)
@@ -293,6 +303,9 @@ void KeyboardDlg::OnPresencePage(PresencePage page, int connectionMode)
             m_description.GetModel().menuFlags = 0x47;
             m_settingsPage.ShowRestoreButton(true);
             UpdateTaskContext();
+        } else if (FamilyOf(deviceType) == ProtocolFamily::Report) {
+            // Its factory reset is a command of its own family.
+            m_settingsPage.ShowRestoreButton(true);
         }
     }
     if (page != PresencePage::Connected) {

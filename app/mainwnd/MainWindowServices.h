@@ -2,12 +2,13 @@
 
 // MainWindowServices - what the main window takes from the system: the keyboard's HID layer,
 // the store, the link to the key filter and virtual keyboard, the tray, the desktop's web
-// opener, hot-plug reports and the end of the process. The program runs on SystemServices;
+// opener, hot-plug reports, the computer's sleeps and the end of the process. The program runs on SystemServices;
 // tests hand in their own, so a window can run against the stand-in keyboard and an ending
 // process becomes a recorded call.
 
 #include "device/HidBackend.h"
 #include "device/IInputLink.h"
+#include "platform/SleepWatcher.h"
 #include "platform/TrayEvent.h"
 
 #include <memory>
@@ -45,6 +46,9 @@ public:
     virtual void StopHotplug() = 0;
 
     virtual bool OpenUrl(const std::string& url) = 0;
+
+    // What tells the window about sleeps and resumes (not yet started); null for none.
+    virtual std::unique_ptr<SleepWatcher> CreateSleepWatcher() { return nullptr; }
 
     // Whether the window starts the device worker's thread. Tests that step the worker
     // themselves (KeyboardDlg::RunWorkerCycle) say no.

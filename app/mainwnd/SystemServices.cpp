@@ -5,6 +5,7 @@
 #include "device/KeyboardHid.h"
 #include "platform/InputServiceStarter.h"
 #include "platform/Launcher.h"
+#include "platform/LogindSleepWatcher.h"
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
@@ -57,6 +58,11 @@ void SystemServices::StopHotplug()
 bool SystemServices::OpenUrl(const std::string& url)
 {
     return Launcher::OpenUrl(url);
+}
+
+std::unique_ptr<SleepWatcher> SystemServices::CreateSleepWatcher()
+{
+    return std::make_unique<LogindSleepWatcher>();
 }
 
 void SystemServices::EndProcess(int code)

@@ -19,6 +19,7 @@ public:
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
+    std::unique_ptr<SleepWatcher> CreateSleepWatcher() override;
     [[noreturn]] void EndProcess(int code) override;
 
 private:

@@ -236,6 +236,7 @@ void WriteProgram(JsonWriter& json, KeyboardDlg& dialog)
     json.Key("keyboard").Value(dialog.IsInterfaceFound());
     json.Key("connection_mode").Value(dialog.GetConnectionMode());
     json.Key("profile").Value(dialog.GetCurrentProfile());
+    json.Key("device_type").Value(dialog.GetCurrentDeviceType());
     json.EndObject();
 }
 

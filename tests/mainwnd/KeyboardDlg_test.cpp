@@ -17,6 +17,7 @@
 #include "platform/Autostart.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "store/DataStore.h"
 
 #include <gmock/gmock.h>
 
@@ -145,12 +146,14 @@ TEST_F(KeyboardDlgTest, ChoosingAModelOnTheHomePage)
     EXPECT_EQ(m_dlg->GetCurrentPage(), 1);
     EXPECT_TRUE(m_dlg->GetTaskQueue().IsEmpty());
 
-    // Another model queues task 4, which the worker drops: the description stays.
+    // Another model queues task 4: the worker serves it and the window loads its description.
     devices->SetDeviceState(101, 1);
     EXPECT_EQ(Notify(ctl::kDeviceList, lumo::NOTIFY_PRESS), 1);
-    EXPECT_EQ(m_dlg->GetTaskQueue().PeekFirst(), 4);
+    EXPECT_EQ(m_dlg->GetTaskQueue().PeekFirst(), task::kUsePickedModel);
     RunTasks();
-    EXPECT_EQ(m_dlg->GetCurrentDeviceType(), 201);
+    EXPECT_EQ(m_dlg->GetCurrentDeviceType(), 101);
+    EXPECT_EQ(m_services->hid.GetWantedDeviceType(), 101);
+    EXPECT_NE(m_services->Store().GetPath().find("Tessel 87_data_v1.db"), std::string::npos);
 }
 
 TEST_F(KeyboardDlgTest, CloseButtonFollowsExitMode)

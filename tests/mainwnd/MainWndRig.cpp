@@ -26,8 +26,8 @@ constexpr lumo::UINT kRunAction = lumo::WM_APP + 100;
 
 // --- TestServices ----------------------------------------------------------------------------------
 
-TestServices::TestServices()
-    : emulator(std::make_shared<Emulator>(EmulatorSetting {}))
+TestServices::TestServices(EmulatorSetting setting)
+    : emulator(std::make_shared<Emulator>(std::move(setting)))
     , hid(std::make_unique<EmulatorBackend>(emulator), DeviceClock::System())
     , device(CreateVirtualHidBackend(emulator.get()))
 {
@@ -51,6 +51,13 @@ DeviceClock& TestServices::Clock()
 std::unique_ptr<IInputLink> TestServices::CreateInputLink()
 {
     return std::make_unique<LocalInputLink>(device, virtualDeviceWorks ? clavora::CreateKeySource(emulator.get()) : nullptr);
+}
+
+std::unique_ptr<SleepWatcher> TestServices::CreateSleepWatcher()
+{
+    auto watcher = std::make_unique<FakeSleepWatcher>();
+    sleep = watcher.get();
+    return watcher;
 }
 
 bool TestServices::StartHotplug(HotplugCallback callback)
@@ -173,8 +180,12 @@ lumo::LRESULT MainWndTest::Notify(lumo::UINT id, lumo::UINT code, lumo::WPARAM w
 
 void MainWndTest::RunTasks()
 {
-    for (int i = 0; i < 50 && !m_dlg->GetTaskQueue().IsEmpty(); ++i)
+    // The window handles what each cycle posted before the next one, as its own thread would
+    // meanwhile: a model the worker asked for is loaded before the tasks meant for it.
+    for (int i = 0; i < 50 && !m_dlg->GetTaskQueue().IsEmpty(); ++i) {
         m_dlg->RunWorkerCycle();
+        Pump();
+    }
     EXPECT_TRUE(m_dlg->GetTaskQueue().IsEmpty());
     Pump();
 }

@@ -9,6 +9,7 @@
 #include "device/emulator/Emulator.h"
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/MainWindowServices.h"
+#include "platform/FakeSleepWatcher.h"
 #include "platform/TrayIcon.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -24,7 +25,9 @@ namespace clavora::test {
 
 class TestServices final : public MainWindowServices {
 public:
-    TestServices();
+    // The stand-in keyboard as the setting says (by default the first model of device type 201,
+    // wired and attached).
+    explicit TestServices(EmulatorSetting setting = {});
     ~TestServices() override;
 
     KeyboardHid& Hid() override { return hid; }
@@ -38,6 +41,8 @@ public:
     bool OpenUrl(const std::string& url) override;
     void EndProcess(int code) override { endCodes.push_back(code); }
     bool RunsDeviceWorker() override { return false; }
+    // A fake the test reports sleeps and resumes through (`sleep`).
+    std::unique_ptr<SleepWatcher> CreateSleepWatcher() override;
 
     std::shared_ptr<Emulator> emulator;
     KeyboardHid hid;
@@ -45,6 +50,7 @@ public:
     bool virtualDeviceWorks = true;
     std::vector<int> endCodes;
     std::vector<std::string> openedUrls;
+    FakeSleepWatcher* sleep = nullptr; // the window's, while it has one
 
 private:
     int m_hotplug = -1;
@@ -76,7 +82,7 @@ protected:
     // The window's first control with this ID.
     lumo::MControl* Control(lumo::UINT id) const;
     lumo::LRESULT Notify(lumo::UINT id, lumo::UINT code, lumo::WPARAM wParam = 0, lumo::LPARAM lParam = 0);
-    // Runs the worker until the task queue is empty, then what it posted.
+    // Runs the worker until the task queue is empty, and what it posted after each cycle.
     void RunTasks();
     void ClickAt(lumo::HWND hwnd, int x, int y);
     // The first top-level toolkit window with this title, or null.

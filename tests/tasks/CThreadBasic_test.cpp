@@ -115,23 +115,100 @@ TEST(CThreadBasic, CyclesKeepAbsoluteDeadlinesAndSkipOverruns)
     EXPECT_EQ(clock.Deadlines(), expected);
 }
 
-// The main window's use: its worker thread runs the device worker's cycle.
-class WorkerThread final : public CThreadBasic {
+// Idle after every run until told otherwise; the test follows each run and each idle wait.
+class IdleThread final : public CThreadBasic {
 public:
-    explicit WorkerThread(DeviceWorker& worker)
-        : m_worker(worker)
+    explicit IdleThread(test::TestClock& clock)
+        : CThreadBasic(clock)
     {
     }
-    ~WorkerThread() override { Stop(); }
+    ~IdleThread() override { Stop(); }
+
+    // Waits until the thread has asked whether it is idle `count` times in all.
+    bool WaitForIdleQuestions(int count)
+    {
+        std::unique_lock lock(m_lock);
+        return m_asked.wait_for(lock, 5s, [&] { return m_questions >= count; });
+    }
+
+    int Runs()
+    {
+        std::lock_guard lock(m_lock);
+        return m_runs;
+    }
+
+    std::atomic<bool> idle { true };
 
 protected:
     void Run() override
     {
-        m_worker.RunCycle([this] { return IsRunning(); });
+        std::lock_guard lock(m_lock);
+        ++m_runs;
+    }
+
+    bool IsIdle() override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_questions;
+        m_asked.notify_all();
+        return idle.load();
     }
 
 private:
-    DeviceWorker& m_worker;
+    std::mutex m_lock;
+    std::condition_variable m_asked;
+    int m_runs = 0;
+    int m_questions = 0;
+};
+
+TEST(CThreadBasic, AnIdleThreadWaitsForWakeInsteadOfItsPeriod)
+{
+    test::TestClock clock;
+    IdleThread thread(clock);
+    ASSERT_EQ(thread.Start(), 1);
+    ASSERT_TRUE(thread.WaitForIdleQuestions(1));
+    // Between the question and the wait no period is paused: the thread blocks until woken.
+    thread.Wake();
+    ASSERT_TRUE(thread.WaitForIdleQuestions(2));
+    EXPECT_EQ(thread.Runs(), 2);
+    EXPECT_TRUE(clock.Deadlines().empty());
+
+    // Busy again: back to pausing for its period.
+    thread.idle.store(false);
+    thread.Wake();
+    ASSERT_TRUE(thread.WaitForIdleQuestions(5));
+    EXPECT_FALSE(clock.Deadlines().empty());
+    thread.idle.store(true);
+    // A thread waiting for work still stops at once.
+    EXPECT_TRUE(thread.Stop());
+    EXPECT_FALSE(thread.IsRunning());
+}
+
+// The main window's use: its worker thread runs the device worker's cycle and sleeps while the
+// worker is idle; the queues wake it.
+class WorkerThread final : public CThreadBasic {
+public:
+    explicit WorkerThread(TaskRig& rig)
+        : m_rig(rig)
+    {
+        m_rig.onAppend = [this] { Wake(); };
+    }
+    ~WorkerThread() override
+    {
+        Stop();
+        m_rig.onAppend = nullptr;
+    }
+
+protected:
+    void Run() override
+    {
+        m_rig.worker.RunCycle([this] { return IsRunning(); });
+    }
+
+    bool IsIdle() override { return m_rig.worker.IsIdle(); }
+
+private:
+    TaskRig& m_rig;
 };
 
 TEST(CThreadBasic, WorkerRunsTasksQueuedFromOtherThreads)
@@ -140,7 +217,7 @@ TEST(CThreadBasic, WorkerRunsTasksQueuedFromOtherThreads)
     ASSERT_TRUE(rig.device.FindVirtualDevice());
     const int macro = rig.AddMacro("M", 1, { { kMacroEventKeyDown, test::kVkA, 0 }, { kMacroEventKeyUp, test::kVkA, 0 } });
     rig.emulator->Attach(0);
-    WorkerThread thread(rig.worker);
+    WorkerThread thread(rig);
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(thread.Start(), 1);
         std::thread window([&] {
@@ -169,7 +246,7 @@ TEST(CThreadBasic, StopCutsAPlayingMacroShort)
     TaskRig rig;
     ASSERT_TRUE(rig.device.FindVirtualDevice());
     const int macro = rig.AddMacro("Long", 99, { { kMacroEventKeyDown, test::kVkA, 30000 } });
-    WorkerThread thread(rig.worker);
+    WorkerThread thread(rig);
     // The test clock does not sleep: the first pause of the macro lasts until the stop.
     std::atomic<bool> inPause { false };
     rig.clock.OnPause([&](int) {

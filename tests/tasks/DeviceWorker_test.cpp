@@ -55,7 +55,7 @@ TEST(DeviceWorker, DroppedKeyWriteIsNotRepeatedAfterReconnection)
     rig.tasks.Append(task::kRescanArrival);
     rig.worker.RunCycle();
     // The connection check queued the firmware check and the profile task, nothing else.
-    EXPECT_THAT(rig.host.Take(), ElementsAre("ResetAllState", "DeviceState 201 1", kConnectedWired));
+    EXPECT_THAT(rig.host.Take(), ElementsAre("ResetAllState", "DeviceState 201 1", "SelectModel 201", kConnectedWired));
     EXPECT_EQ(rig.tasks.PeekFirst(), task::kFirmwareVersion);
     rig.RunUntilEmpty();
     EXPECT_THAT(rig.emulator->FeatureReports(), IsEmpty());
@@ -70,7 +70,7 @@ TEST(DeviceWorker, FirstConnectionRunsOncePerRun)
     rig.tasks.Append(task::kFirstConnection);
     rig.worker.RunCycle();
     EXPECT_THAT(rig.host.Take(),
-        ElementsAre("ResetAllState", "DeviceState 201 1", kConnectedWired, "StartAudioCapture"));
+        ElementsAre("ResetAllState", "DeviceState 201 1", "SelectModel 201", kConnectedWired, "StartAudioCapture"));
     // The later copy does nothing; the connection check's 13 and 5 follow it.
     rig.worker.RunCycle();
     EXPECT_THAT(rig.host.Take(), IsEmpty());
@@ -156,9 +156,9 @@ TEST(DeviceWorker, UnknownCodesAreRemovedWithoutEffect)
     TaskRig rig;
     rig.Connect({ kWired });
     rig.emulator->Clear();
-    for (int code : { 4, 0, 9, 11, 17, -1 })
+    for (int code : { 0, 9, 11, 17, -1 })
         rig.tasks.Append(code);
-    for (int cycle = 0; cycle < 6; ++cycle)
+    for (int cycle = 0; cycle < 5; ++cycle)
         rig.worker.RunCycle();
     EXPECT_TRUE(rig.tasks.IsEmpty());
     EXPECT_THAT(rig.host.Take(), IsEmpty());

@@ -158,11 +158,10 @@ class ReportKeyWrite : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The connection check serves the report-protocol keyboard, the only one attached.
         rig.Connect({ test::kReportMode });
+        ASSERT_EQ(rig.hid.GetWantedDeviceType(), test::kReportType);
         rig.UseModel(test::kReportType);
-        // The connection check points the HID layer at device type 201; these tests talk to
-        // the report-protocol keyboard.
-        rig.hid.SetWantedDeviceType(test::kReportType);
     }
 
     void Write()

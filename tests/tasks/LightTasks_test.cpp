@@ -92,7 +92,6 @@ TEST(LightTask, ReportProtocolSelectsTheModeOnceThenSendsParameters)
     TaskRig rig;
     ASSERT_NE(rig.store.InsertLight(Light(3)), 0);
     rig.Connect({ test::kReportMode });
-    rig.hid.SetWantedDeviceType(test::kReportType);
     SelectLightMode(rig, test::kReportType, 3);
 
     // A mode change on the light page clears the flag before it queues the task.

@@ -35,9 +35,9 @@ TEST(FactoryResetTask, ByFamilyAndConnection)
     };
     for (const Case& c : cases) {
         TaskRig rig;
+        // The connection check points the HID layer at the attached keyboard's family.
         rig.Connect({ c.connection });
         rig.UseModel(c.deviceType);
-        rig.hid.SetWantedDeviceType(c.deviceType == test::kReportType ? test::kReportType : test::kFeatureType);
         rig.ClearReports();
         rig.tasks.Append(task::kFactoryReset);
         rig.worker.RunCycle();

@@ -131,6 +131,29 @@ int RecordingHost::GetCurrentPage()
 void RecordingHost::EnableMainWindow(bool enable) { Record(enable ? "Enable 1" : "Enable 0"); }
 void RecordingHost::CloseWaitBox() { Record("CloseWaitBox"); }
 
+void RecordingHost::SelectModel(int deviceType)
+{
+    Record("SelectModel " + std::to_string(deviceType));
+    std::lock_guard lock(m_lock);
+    if (m_deferLoads)
+        m_pendingModel = deviceType;
+    else
+        m_context.deviceType = deviceType;
+}
+
+void RecordingHost::DeferModelLoads(bool defer)
+{
+    std::lock_guard lock(m_lock);
+    m_deferLoads = defer;
+}
+
+void RecordingHost::FinishModelLoad()
+{
+    std::lock_guard lock(m_lock);
+    if (m_pendingModel != 0)
+        m_context.deviceType = std::exchange(m_pendingModel, 0);
+}
+
 void RecordingHost::ApplyPresencePage(PresencePage page, int connectionMode)
 {
     Record("Presence " + std::to_string(static_cast<int>(page)) + " " + std::to_string(connectionMode));
@@ -247,6 +270,12 @@ std::unique_ptr<VirtualHidRecorder> TaskRig::MakeRecorder()
         [this](int id, std::span<const uint8_t> data) { emulator->RecordVirtualReport(id, data); });
     recorder = made.get();
     return made;
+}
+
+void TaskRig::Appended()
+{
+    if (onAppend)
+        onAppend();
 }
 
 void TaskRig::UseModel(int deviceType, int menuFlags)

@@ -66,6 +66,9 @@ public:
     int GetCurrentPage() override;
     void EnableMainWindow(bool enable) override;
     void CloseWaitBox() override;
+    // Recorded; the context names the model at once, as the window's does once loaded,
+    // unless loads are deferred.
+    void SelectModel(int deviceType) override;
     void ApplyPresencePage(PresencePage page, int connectionMode) override;
     void ReloadMacroPage() override;
     void ReloadProfileList() override;
@@ -79,6 +82,9 @@ public:
     std::vector<std::string> Take();
     void SetContext(const DeviceTaskContext& context);
     void SetPage(bool visible, int page);
+    // While deferred, a selected model is loaded only by FinishModelLoad.
+    void DeferModelLoads(bool defer);
+    void FinishModelLoad();
 
 private:
     void Record(std::string call);
@@ -86,6 +92,8 @@ private:
     mutable std::mutex m_lock;
     std::vector<std::string> m_calls;
     DeviceTaskContext m_context;
+    bool m_deferLoads = false;
+    int m_pendingModel = 0;
     bool m_visible = true;
     int m_page = 1;
 };
@@ -132,16 +140,21 @@ public:
 
 private:
     std::unique_ptr<VirtualHidRecorder> MakeRecorder();
+    void Appended();
 
 public:
+
+    // Runs after every append to either queue (a worker thread's wake-up); set it before
+    // other threads append.
+    std::function<void()> onAppend;
 
     TempDir dir;
     ScopedEnv dataHome { "XDG_DATA_HOME", dir.Path().string() };
     std::shared_ptr<Emulator> emulator = std::make_shared<Emulator>();
     TestClock clock;
     KeyboardHid hid;
-    TaskQueue tasks;
-    MacroPlayQueue macros;
+    TaskQueue tasks { [this] { Appended(); } };
+    MacroPlayQueue macros { [this] { Appended(); } };
     DevicePresence presence;
     KeyboardHidPresence presenceHid { hid };
     RecordingHost host;

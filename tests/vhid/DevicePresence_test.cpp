@@ -169,6 +169,90 @@ TEST(DevicePresence, ConnectionCheckDecidesThePageAndQueuesWork)
     }
 }
 
+TEST(DevicePresence, ConnectionCheckServesTheAttachedModel)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> present;
+        int picked; // 0: none
+        int served;
+    };
+    const Case cases[] = {
+        {"the report-protocol model alone", {{0x0201, 0}}, 0, 101},
+        {"both: device type 201 first", {{0x0201, 0}, {0x0102, 1}}, 0, 201},
+        {"both, the other one picked", {{0x0201, 0}, {0x0101, 0}}, 101, 101},
+        {"picked, but no longer attached", {{0x0101, 0}}, 101, 201},
+        {"an answer that matched no model", {}, 0, 201},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DevicePresence presence(Modes(), [](int) {});
+        FakeHid hid;
+        hid.anyOpen = true;
+        hid.connectionMode = 0;
+        FakeView view;
+        if (test.picked)
+            presence.UseModel(hid, test.picked);
+        hid.present = test.present;
+        presence.Rescan(hid, view);
+        hid.calls.clear();
+        EXPECT_EQ(presence.CheckConnection(hid), PresencePage::Connected);
+        EXPECT_THAT(hid.calls, testing::ElementsAre("Wanted " + std::to_string(test.served)));
+        EXPECT_EQ(presence.GetDeviceType(), test.served);
+    }
+}
+
+TEST(DevicePresence, AKeyboardReturnsOnlyAfterItWentAway)
+{
+    const HotplugEvent wiredGone{false, "HID\\VID_C1A0&PID_0101&MI_02\\7&1&0"};
+    const HotplugEvent receiverGone{false, "HID\\VID_C1A0&PID_0102&MI_02\\7&1&0"};
+    struct Step {
+        const char* name;
+        std::vector<std::pair<int, int>> present; // at the rescan
+        std::vector<HotplugEvent> before;         // matched before the rescan
+        bool resume;
+        bool returned;
+    };
+    const Step steps[] = {
+        {"first seen", {{0x0101, 0}}, {}, false, false},
+        {"rescan while it stays", {{0x0101, 0}}, {}, false, false},
+        {"unplugged", {}, {}, false, false},
+        {"plugged in again", {{0x0101, 0}}, {}, false, true},
+        {"only once", {{0x0101, 0}}, {}, false, false},
+        {"out and in before the rescan", {{0x0101, 0}}, {wiredGone}, false, true},
+        {"receiver too", {{0x0101, 0}, {0x0102, 1}}, {}, false, false},
+        {"cable out, receiver stays", {{0x0102, 1}}, {wiredGone}, false, false},
+        {"after a resume", {{0x0102, 1}}, {}, true, true},
+        {"the other model comes too", {{0x0102, 1}, {0x0201, 0}}, {}, false, false},
+        {"the served one leaves, the other is served", {{0x0201, 0}}, {receiverGone}, false, false},
+        {"the first one comes back", {{0x0102, 1}, {0x0201, 0}}, {}, false, true},
+    };
+    DevicePresence presence(Modes(), [](int) {});
+    FakeHid hid;
+    FakeView view;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const HotplugEvent& event : step.before)
+            presence.OnDeviceChange(event);
+        if (step.resume)
+            presence.OnResume();
+        hid.present = step.present;
+        hid.anyOpen = !step.present.empty();
+        hid.connectionMode = step.present.empty() ? -1 : step.present.front().second;
+        presence.Rescan(hid, view);
+        presence.CheckConnection(hid);
+        EXPECT_EQ(presence.KeyboardReturned(), step.returned);
+    }
+}
+
+TEST(DevicePresence, ResumeQueuesARescan)
+{
+    std::vector<int> queued;
+    DevicePresence presence(Modes(), [&](int task) { queued.push_back(task); });
+    presence.OnResume();
+    EXPECT_EQ(queued, std::vector<int>{2});
+}
+
 TEST(DevicePresence, KeyboardsListsEachVendorAndProductOnce)
 {
     std::vector<DeviceEntry> modes = Modes();
