@@ -17,7 +17,9 @@
 #include "mainwnd/PageKit.h"
 #include "mainwnd/PrivateMessages.h"
 #include "mainwnd/WaitDlg.h"
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/ThemeIcon.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
 
@@ -169,7 +171,10 @@ void KeyboardDlg::AddTrayIcon()
     TrayIconData data;
     data.id = kTrayIconId;
     data.toolTip = lumo::Manager::GetDeviceName();
-    data.iconPath = lumo::Manager::GetSkinFolder() + "Clavora.ico";
+    // Plain PNGs: the image loader hosts use refuses the PNG entries inside Clavora.ico.
+    data.iconFiles = FindHicolorIconFiles(GetAppFolder(), kThemeIconName);
+    if (IsHicolorIconInstalled(kThemeIconName, XdgDataFolders()))
+        data.iconName = kThemeIconName;
     data.menu = { { kTrayCommandCloseSettings, Text(10) }, { kTrayCommandExit, Text(11) } };
     m_tray->Add(data);
 }
