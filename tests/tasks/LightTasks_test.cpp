@@ -9,6 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace clavora {
 namespace {
 
@@ -195,6 +200,31 @@ TEST_F(LightWriteRequests, ADroppedTaskLetsTheNextChangeQueueAgain)
     EXPECT_TRUE(ChangeSpeed(3));
     rig.worker.RunCycle();
     EXPECT_EQ(SentSpeed(), 2);
+}
+
+TEST_F(LightWriteRequests, ChangesFromTheWindowThreadWhileTheWorkerRuns)
+{
+    std::atomic<bool> stop { false };
+    std::thread worker([&] {
+        while (!stop.load()) {
+            rig.worker.RunCycle();
+            std::this_thread::yield();
+        }
+    });
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        ChangeSpeed(1 + i % 4);
+        most = std::max(most, rig.tasks.Size());
+    }
+    ChangeSpeed(4);
+    for (int i = 0; i < 2000 && !rig.tasks.IsEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop.store(true);
+    worker.join();
+    // One task running (it stays at the front) and one waiting, at the most.
+    EXPECT_LE(most, 2u);
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+    EXPECT_EQ(SentSpeed(), 3);
 }
 
 TEST_F(LightWriteRequests, AWaitingModeWriteCarriesNoParameters)
