@@ -7,6 +7,7 @@
 #include "device/KeyHandler.h"
 #include "device/KeyboardHid.h"
 #include "device/KeyboardHidPresence.h"
+#include "device/LightTasks.h"
 #include "device/MacroPlayer.h"
 #include "device/TaskCodes.h"
 #include "lumoui/MTabCtrl.h"
@@ -119,8 +120,7 @@ bool KeyboardDlg::OnInitDialog()
     lumo::StopTextInput();
 
     m_description.LoadDeviceList();
-    // FIXME: the light modes show the stored active mode; until then the model's default.
-    m_lightPage.ShowDefaultMode(m_description.GetModel());
+    m_lightPage.Reload();
     BuildBlockedWords();
     BuildMediaKeys();
     SetMTimer(kAnimationPeriodMs);
@@ -292,6 +292,20 @@ void KeyboardDlg::SetLightState(int mode, int option)
     std::lock_guard lock(m_contextLock);
     m_context.lightMode = mode;
     m_context.lightOption = option;
+}
+
+bool KeyboardDlg::RequestLightWrite(bool newMode)
+{
+    if (m_worker)
+        return m_worker->RequestLightWrite(newMode);
+    QueueTask(task::kWriteLight);
+    return true;
+}
+
+void KeyboardDlg::SelectCustomLight(const LightRecord& record, int slot)
+{
+    if (m_interfaceFound)
+        SendCustomLightSelection(m_services.Hid(), record, slot);
 }
 
 void KeyboardDlg::UpdateTaskContext()
