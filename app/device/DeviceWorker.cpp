@@ -85,10 +85,28 @@ void DeviceWorker::RunCycle(const KeepRunning& keepRunning)
         m_player.PlayMacro(*macro, keepRunning);
 }
 
+bool DeviceWorker::RequestLightWrite(bool newMode)
+{
+    if (newMode)
+        m_lightModeApplied.store(false);
+    // While the mode is still to be selected, the first waiting task does that alone.
+    const int waiting = m_lightTasksWaiting.load();
+    const bool carried = newMode ? waiting > 0 : waiting > (m_lightModeApplied.load() ? 0 : 1);
+    if (carried)
+        return false;
+    ++m_lightTasksWaiting;
+    m_tasks.Append(task::kWriteLight);
+    return true;
+}
+
 bool DeviceWorker::RunTask(int code)
 {
-    // The code stays at the front while its task runs: the light page reads an empty queue
-    // as "no light task waiting or running".
+    // From here on a change needs a task of its own: this one may have read the settings.
+    if (code == task::kWriteLight) {
+        int waiting = m_lightTasksWaiting.load();
+        while (waiting > 0 && !m_lightTasksWaiting.compare_exchange_weak(waiting, waiting - 1)) { }
+    }
+    // The code stays at the front while its task runs.
     if (RunTaskWithoutKeyboard(code) || !NeedsKeyboard(code)) {
         m_tasks.RemoveFirst();
         return true;

@@ -83,6 +83,14 @@ public:
     void SetLightModeApplied(bool applied) { m_lightModeApplied.store(applied); }
     bool IsLightModeApplied() const { return m_lightModeApplied.load(); }
 
+    // Asks for the light task (window thread), keeping at most one waiting: a light task that
+    // has not started yet reads the newest stored settings when it runs, so it carries the
+    // change too. Once it has started, the next request queues another, so the last change
+    // always reaches the keyboard. A waiting write of a new mode does not carry parameters
+    // (it may send the mode number alone), so one parameter write may wait behind it.
+    // `newMode` clears the mode-applied flag. True when a task was queued.
+    bool RequestLightWrite(bool newMode);
+
     // Installed before the worker thread starts; null puts the default back.
     void SetUpdateHooks(UpdateTaskHooks* hooks);
     void SetStreamingSource(IStreamingSource* source);
@@ -123,6 +131,8 @@ private:
     std::atomic<IStreamingSource*> m_streaming { nullptr };
 
     std::atomic<bool> m_lightModeApplied { true };
+    // Light tasks asked for that stand in the queue and have not started.
+    std::atomic<int> m_lightTasksWaiting { 0 };
     // Worker thread only.
     bool m_firstConnectionDone = false;
     int m_modelWanted = 0; // the model the window was asked to load, until it has

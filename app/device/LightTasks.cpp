@@ -46,9 +46,12 @@ void WriteLight(KeyboardHid& hid, DataStore& store, const DeviceTaskContext& con
     if (!store.GetLight(context.lightProfile, context.lightMode, record))
         return;
     const protocol::LightSettings light = ToLightSettings(record);
+    // Set for every family, so that the light page can tell a pending mode write from a
+    // pending parameter write whatever the keyboard.
+    const bool applied = modeApplied.exchange(true);
     if (family == ProtocolFamily::Report) {
         // The first write after a mode change selects the mode; later ones send the parameters.
-        if (modeApplied.exchange(true))
+        if (applied)
             hid.WriteReport(protocol::SetLightParams(light));
         else
             hid.WriteReport(protocol::SetLightModeNumber(record.mode));
@@ -71,6 +74,11 @@ void WriteKeyColours(KeyboardHid& hid, DataStore& store, const DeviceTaskContext
     for (const KeyLight& light : lights)
         colours.push_back({ light.key_code, static_cast<uint32_t>(light.key_rgb) });
     CommandSender(hid).Send(protocol::UploadKeyColours(protocol::BuildColourTable(context.lightIndexMap, colours)));
+}
+
+bool SendCustomLightSelection(KeyboardHid& hid, const LightRecord& record, int slot)
+{
+    return hid.SendFeature(protocol::SelectCustomLight(ToLightSettings(record), slot));
 }
 
 bool ColourStreamer::SendFrame(KeyboardHid& hid, const protocol::KeyIndexMap& lightIndexMap,

@@ -18,14 +18,18 @@ struct DeviceTaskContext;
 protocol::LightSettings ToLightSettings(const LightRecord& record);
 
 // Task 7: the stored settings of the current light mode. Report protocol: the mode number
-// while `modeApplied` is clear, the parameters afterwards; the flag is then set. Feature
-// protocol: the light mode, as a payload over a wireless connection. Nothing when the mode
-// has no stored settings or the model speaks neither protocol.
+// while `modeApplied` is clear, the parameters afterwards. Feature protocol: the light mode,
+// as a payload over a wireless connection. The flag is set once settings were read. Nothing
+// when the mode has no stored settings or the model speaks neither protocol.
 void WriteLight(KeyboardHid& hid, DataStore& store, const DeviceTaskContext& context, int connectionMode,
     std::atomic<bool>& modeApplied);
 
 // Task 8: the custom per-key colours (set 128); stops at the first failed chunk.
 void WriteKeyColours(KeyboardHid& hid, DataStore& store, const DeviceTaskContext& context);
+
+// Selects custom scheme `slot` on a report-protocol keyboard, with the mode's brightness and
+// speed; sent at once, beside the worker's traffic. True when the keyboard took it.
+bool SendCustomLightSelection(KeyboardHid& hid, const LightRecord& record, int slot);
 
 // The colours painted by the light page's effects, streamed to a wired report-protocol
 // keyboard: the first frame of the run is preceded by StartStreaming.

@@ -64,7 +64,8 @@ void InputServer::Run(std::chrono::milliseconds idleExit)
             fds.push_back({client->fd.Get(), POLLIN, 0});
         int timeout = -1;
         if (idleExit.count() > 0 && m_clients.empty()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleSince + idleExit - Clock::now());
+            // Rounded up: a wake-up a little early would otherwise end the spell a little early.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(idleSince + idleExit - Clock::now());
             if (left.count() <= 0)
                 return;
             timeout = static_cast<int>(left.count());

@@ -14,7 +14,8 @@ class LogindSessionPolicy : public ISessionPolicy {
 public:
     LogindSessionPolicy()
     {
-        if (sd_login_monitor_new("session", &m_monitor) < 0)
+        // Every category: a seat's active session changes in the seat's records as well.
+        if (sd_login_monitor_new(nullptr, &m_monitor) < 0)
             m_monitor = nullptr;
     }
     ~LogindSessionPolicy() override

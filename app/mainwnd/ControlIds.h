@@ -94,6 +94,9 @@ inline constexpr UINT kRedSlider = 120;
 inline constexpr UINT kRedEdit = 123;
 inline constexpr UINT kSwatchFirst = 126;
 inline constexpr int kSwatchCount = 9;
+// The colour editor's hexadecimal field and its label, numbered after every other page.
+inline constexpr UINT kHexLabel = 253;
+inline constexpr UINT kHexEdit = 254;
 inline constexpr UINT kForeTypeLabel = 135;
 inline constexpr UINT kForeType = 136;
 inline constexpr UINT kGainLabel = 137;

@@ -122,6 +122,8 @@ struct LightPageControls {
     std::array<lumo::MSlider*, 3> rgbSliders {}; // 120-122
     std::array<lumo::MEdit*, 3> rgbEdits {};     // 123-125
     std::array<lumo::CColorButton*, 9> swatches {}; // 126-134
+    lumo::MText* hexLabel = nullptr;          // 253
+    lumo::MEdit* hexEdit = nullptr;           // 254
     // Visualizer: 135/136, 137/138, 139/140, 141/142, 143/144, 145/146, 147/148.
     std::array<lumo::MText*, 8> musicLabels {};  // 135, 137, ..., 147, 149
     lumo::MComboBox* foreType = nullptr;      // 136

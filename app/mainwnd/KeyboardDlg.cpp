@@ -7,6 +7,7 @@
 #include "device/KeyHandler.h"
 #include "device/KeyboardHid.h"
 #include "device/KeyboardHidPresence.h"
+#include "device/LightTasks.h"
 #include "device/MacroPlayer.h"
 #include "device/TaskCodes.h"
 #include "lumoui/MTabCtrl.h"
@@ -17,8 +18,10 @@
 #include "mainwnd/PageKit.h"
 #include "mainwnd/PrivateMessages.h"
 #include "mainwnd/WaitDlg.h"
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/SleepWatcher.h"
+#include "platform/ThemeIcon.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
 
@@ -121,8 +124,7 @@ bool KeyboardDlg::OnInitDialog()
     lumo::StopTextInput();
 
     m_description.LoadDeviceList();
-    // FIXME: the light modes show the stored active mode; until then the model's default.
-    m_lightPage.ShowDefaultMode(m_description.GetModel());
+    m_lightPage.Reload();
     BuildBlockedWords();
     BuildMediaKeys();
     SetMTimer(kAnimationPeriodMs);
@@ -174,7 +176,10 @@ void KeyboardDlg::AddTrayIcon()
     TrayIconData data;
     data.id = kTrayIconId;
     data.toolTip = lumo::Manager::GetDeviceName();
-    data.iconPath = lumo::Manager::GetSkinFolder() + "Clavora.ico";
+    // Plain PNGs: the image loader hosts use refuses the PNG entries inside Clavora.ico.
+    data.iconFiles = FindHicolorIconFiles(GetAppFolder(), kThemeIconName);
+    if (IsHicolorIconInstalled(kThemeIconName, XdgDataFolders()))
+        data.iconName = kThemeIconName;
     data.menu = { { kTrayCommandCloseSettings, Text(10) }, { kTrayCommandExit, Text(11) } };
     m_tray->Add(data);
 }
@@ -313,6 +318,20 @@ void KeyboardDlg::SetLightState(int mode, int option)
     std::lock_guard lock(m_contextLock);
     m_context.lightMode = mode;
     m_context.lightOption = option;
+}
+
+bool KeyboardDlg::RequestLightWrite(bool newMode)
+{
+    if (m_worker)
+        return m_worker->RequestLightWrite(newMode);
+    QueueTask(task::kWriteLight);
+    return true;
+}
+
+void KeyboardDlg::SelectCustomLight(const LightRecord& record, int slot)
+{
+    if (m_interfaceFound)
+        SendCustomLightSelection(m_services.Hid(), record, slot);
 }
 
 void KeyboardDlg::UpdateTaskContext()

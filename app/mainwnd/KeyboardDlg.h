@@ -50,6 +50,7 @@
 namespace clavora {
 
 class DataStore;
+struct LightRecord;
 class DevicePresence;
 class DeviceWorker;
 class KeyFilter;
@@ -108,6 +109,12 @@ public:
     int GetCurrentProfile() const { return m_currentProfile; }
     // The light page's current mode and option, as the light task reads them.
     void SetLightState(int mode, int option);
+    // Asks the worker for the light task, keeping at most one waiting (DeviceWorker); true
+    // when one was queued. `newMode`: the next light write selects the mode.
+    bool RequestLightWrite(bool newMode);
+    // Selects a custom per-key scheme on a report-protocol keyboard at once (when one is
+    // there).
+    void SelectCustomLight(const LightRecord& record, int slot);
 
     // --- State ------------------------------------------------------------------------------------
     int GetCurrentDeviceType() const { return m_description.GetModel().deviceType; }

@@ -71,7 +71,7 @@ void KeyboardDlg::LoadModel(int deviceType)
         CloseToolkitPopups();
         m_loadingModel = true;
         m_description.LoadDeviceDescription(deviceType);
-        m_lightPage.ShowDefaultMode(GetModel());
+        m_lightPage.Reload();
         m_loadingModel = false;
         // The store is the model's own now: its profiles, and which of them is current.
         m_profileList.Reload();

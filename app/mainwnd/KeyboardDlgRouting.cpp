@@ -57,6 +57,8 @@ LRESULT KeyboardDlg::RouteAnyCode(UINT id, UINT code, WPARAM wParam, LPARAM lPar
     case ctl::kRedEdit + 1:
     case ctl::kRedEdit + 2:
         return m_lightPage.OnRgbEdit(id, code);
+    case ctl::kHexEdit:
+        return m_lightPage.OnHexEdit(code);
     case ctl::kMacroList:
         return m_macroPage.OnMacroList(code, wParam, lParam);
     case ctl::kKeyChooser:
@@ -68,6 +70,9 @@ LRESULT KeyboardDlg::RouteAnyCode(UINT id, UINT code, WPARAM wParam, LPARAM lPar
     default:
         break;
     }
+    // Sliders being dragged: the light page follows them before they are let go.
+    if (code == lumo::NOTIFY_POSITION && (id == ctl::kSpeed || InRange(id, ctl::kRedSlider, ctl::kRedSlider + 2)))
+        return m_lightPage.OnSliderPosition(id, wParam);
     if (id == ctl::kPlayCount && code == lumo::NOTIFY_EDITEND)
         return m_macroPage.OnPlayCountEditEnd();
     if (id == ctl::kEventList && code == lumo::NOTIFY_EDITEND)
@@ -97,8 +102,9 @@ LRESULT KeyboardDlg::RouteClick(UINT id)
         return m_profileList.OnImport();
     case ctl::kProfileExport:
         return m_profileList.OnExport();
-    // Buttons that have nothing to do.
     case ctl::kCustomSlotButton:
+        return m_lightPage.OnCustomSlotApply();
+    // Buttons that have nothing to do.
     case ctl::kInsertEvent:
     case ctl::kEventTime:
         return 1;
@@ -126,12 +132,14 @@ LRESULT KeyboardDlg::RouteLightClick(UINT id, bool& routed)
     routed = true;
     if (id == ctl::kBrightness || id == ctl::kSpeed)
         return m_lightPage.OnBrightnessOrSpeed(id);
-    if (id == ctl::kDirectionLeft || id == ctl::kDirectionRight)
+    if (InRange(id, ctl::kDirectionLeft, ctl::kDirectionDown))
         return m_lightPage.OnDirection(id);
     if (IsPreset(id))
         return m_lightPage.OnPreset(id);
     if (id == ctl::kMulticolour)
         return m_lightPage.OnMulticolour();
+    if (id == ctl::kModeColour)
+        return m_lightPage.OnModeColour();
     if (InRange(id, ctl::kRedSlider, ctl::kRedSlider + 2))
         return m_lightPage.OnRgbSlider(id);
     if (InRange(id, ctl::kSwatchFirst, ctl::kSwatchFirst + ctl::kSwatchCount - 1))

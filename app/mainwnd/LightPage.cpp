@@ -11,12 +11,10 @@
 #include "lumoui/MEdit.h"
 #include "lumoui/MSlider.h"
 #include "lumoui/MTabLayout.h"
-#include "description/KeyboardModel.h"
-#include "lumoui/DListBox.h"
-#include "platform/Settings.h"
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/KeyboardDef.h"
 #include "mainwnd/KeyboardDlg.h"
+#include "mainwnd/LightPageBinding.h"
 #include "mainwnd/PageKit.h"
 
 #include <array>
@@ -76,6 +74,7 @@ constexpr int kCustomSlotCount = 3;
 
 constexpr double kLevelGainDivisor = 50.0;
 constexpr int kLightPreviewMode = 102;
+constexpr size_t kHexDigits = 6;
 
 // Layout: rows of the parameter columns.
 constexpr int kRowPitch = 38;
@@ -126,9 +125,12 @@ template <class Range> void ShowAll(const Range& controls, bool visible)
 LightPage::LightPage(KeyboardDlg& dlg, LightPageControls& controls)
     : m_dlg(dlg)
     , m_c(controls)
+    , m_binding(std::make_unique<LightPageBinding>(dlg, controls, *this))
 {
     m_commonRows.fill(true);
 }
+
+LightPage::~LightPage() = default;
 
 void LightPage::Build(lumo::MTabLayout* page)
 {
@@ -227,6 +229,10 @@ void LightPage::BuildColourEditor(lumo::MTabLayout* page)
         if (m_c.swatches[i])
             m_c.swatches[i]->SetShowBorder(true);
     }
+    m_c.hexLabel = MakeLabel(page, ctl::kHexLabel, "#");
+    m_c.hexEdit = MakeEdit(page, ctl::kHexEdit, "0000FF", false);
+    if (m_c.hexEdit)
+        m_c.hexEdit->SetLimitText(kHexDigits);
 }
 
 void LightPage::BuildVisualizer(lumo::MTabLayout* page)
@@ -341,13 +347,17 @@ void LightPage::LayoutColourEditor(int top, int bottom)
     constexpr int right = 960;
     Place(m_c.editorBack, CRect(left, top, right, bottom));
     Place(m_c.wheel, CRect(left + 10, top + 8, left + 150, top + 148));
+    // Right of the wheel: the red, green and blue fields, then the hexadecimal one.
     for (size_t i = 0; i < 3; ++i) {
-        const int y = top + 18 + 40 * static_cast<int>(i);
+        const int y = top + 8 + 35 * static_cast<int>(i);
         Place(m_c.rgbLabels[i], CRect(left + 160, y, left + 220, y + 30));
         Place(m_c.rgbEdits[i], CRect(left + 225, y, left + 295, y + 30));
         const int sy = top + 152 + 38 * static_cast<int>(i);
         Place(m_c.rgbSliders[i], CRect(left + 10, sy, right - 5, sy + 36));
     }
+    const int hexY = top + 8 + 35 * 3;
+    Place(m_c.hexLabel, CRect(left + 160, hexY, left + 220, hexY + 30));
+    Place(m_c.hexEdit, CRect(left + 225, hexY, left + 295, hexY + 30));
     PlaceRow(m_c.swatches, left + 10, top + 270, 30);
 }
 
@@ -424,6 +434,8 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
     ShowAll(m_c.rgbSliders, editor);
     ShowAll(m_c.rgbEdits, editor);
     ShowAll(m_c.swatches, editor);
+    Show(m_c.hexLabel, editor);
+    Show(m_c.hexEdit, editor);
 
     // The first four visualizer rows serve every keyboard; the music mode, level gain,
     // capture period and colours only the feature-protocol family.
@@ -442,26 +454,6 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
     ShowAll(m_c.areaLabels, areas);
     for (auto& row : m_c.areas)
         ShowAll(row, areas);
-}
-
-void LightPage::ShowDefaultMode(const KeyboardModel& model)
-{
-    if (m_c.modes) {
-        m_c.modes->DeleteAllItems();
-        for (const LightModeInfo& mode : model.lightModes)
-            m_c.modes->AddString(Text(DecimalToInt(mode.name)), mode.mode, 0);
-    }
-    int flags = 0;
-    for (const LightModeInfo& mode : model.lightModes) {
-        if (mode.mode == model.defaultMode || &mode == &model.lightModes.front()) {
-            flags = mode.attribute;
-            if (m_c.modes)
-                m_c.modes->SetCurData(mode.mode);
-        }
-        if (mode.mode == model.defaultMode)
-            break;
-    }
-    ShowParameterControls(flags, model.deviceType);
 }
 
 void LightPage::SetSliderMaxima(int brightnessMax, int speedMax)
@@ -507,21 +499,44 @@ void LightPage::RefreshTexts()
 
 // --- Feature entry points ---------------------------------------------------------------------
 
-void LightPage::Reload() { }
-void LightPage::ReloadModeList() { }
-lumo::LRESULT LightPage::OnModeList(UINT, lumo::WPARAM, lumo::LPARAM) { return 0; }
-lumo::LRESULT LightPage::OnPicture(UINT, lumo::WPARAM, lumo::LPARAM) { return 0; }
-lumo::LRESULT LightPage::OnColourWheel(UINT, lumo::WPARAM, lumo::LPARAM) { return 0; }
-lumo::LRESULT LightPage::OnRgbEdit(UINT, UINT) { return 0; }
-lumo::LRESULT LightPage::OnBrightnessOrSpeed(UINT) { return 0; }
-lumo::LRESULT LightPage::OnDirection(UINT) { return 0; }
-lumo::LRESULT LightPage::OnPreset(UINT) { return 0; }
-lumo::LRESULT LightPage::OnMulticolour() { return 0; }
-lumo::LRESULT LightPage::OnRgbSlider(UINT) { return 0; }
-lumo::LRESULT LightPage::OnSwatch(UINT) { return 0; }
-lumo::LRESULT LightPage::OnCustomSlots() { return 0; }
+// The light modes and per-key colours live in the binding (LightPageBinding, lighting/).
+void LightPage::Reload() { m_binding->Reload(); }
+void LightPage::ReloadModeList() { m_binding->Reload(); }
+lumo::LRESULT LightPage::OnModeList(UINT code, lumo::WPARAM wParam, lumo::LPARAM)
+{
+    return m_binding->OnModeList(code, wParam);
+}
+lumo::LRESULT LightPage::OnPicture(UINT code, lumo::WPARAM, lumo::LPARAM) { return m_binding->OnPicture(code); }
+lumo::LRESULT LightPage::OnColourWheel(UINT code, lumo::WPARAM, lumo::LPARAM lParam)
+{
+    return m_binding->OnColourWheel(code, lParam);
+}
+lumo::LRESULT LightPage::OnRgbEdit(UINT id, UINT code) { return m_binding->OnRgbEdit(id, code); }
+lumo::LRESULT LightPage::OnHexEdit(UINT code) { return m_binding->OnHexEdit(code); }
+lumo::LRESULT LightPage::OnBrightnessOrSpeed(UINT id) { return m_binding->OnSliderReleased(id); }
+lumo::LRESULT LightPage::OnSliderPosition(UINT id, lumo::WPARAM position)
+{
+    return m_binding->OnSliderMoving(id, static_cast<int>(position));
+}
+lumo::LRESULT LightPage::OnDirection(UINT id) { return m_binding->OnDirection(id); }
+lumo::LRESULT LightPage::OnPreset(UINT id) { return m_binding->OnPreset(id); }
+lumo::LRESULT LightPage::OnMulticolour() { return m_binding->OnMulticolour(); }
+lumo::LRESULT LightPage::OnModeColour() { return m_binding->OnModeColour(); }
+lumo::LRESULT LightPage::OnRgbSlider(UINT id) { return m_binding->OnSliderReleased(id); }
+lumo::LRESULT LightPage::OnSwatch(UINT id) { return m_binding->OnSwatch(id); }
+lumo::LRESULT LightPage::OnCustomSlots() { return m_binding->OnCustomSlots(); }
+lumo::LRESULT LightPage::OnCustomSlotApply()
+{
+    m_binding->OnCustomSlots();
+    return 1;
+}
 lumo::LRESULT LightPage::OnVisualizerControl(UINT) { return 0; }
-lumo::LRESULT LightPage::OnAreaColour(UINT) { return 0; }
+lumo::LRESULT LightPage::OnAreaColour(UINT id) { return m_binding->OnAreaColour(id); }
+
+// --- Restoring the defaults --------------------------------------------------------------------
+
+void LightPage::RestoreCustomSlot() { m_binding->Model().ResetCustomSlot(); }
+void LightPage::RestoreDefaultSwatch() { m_binding->Model().CheckDefaultSwatch(); }
 
 // --- Settings the routing stores itself -------------------------------------------------------
 

@@ -8,15 +8,18 @@
 //   Build, Layout, RefreshTexts    the page itself
 //   ShowParameterControls          which controls a mode's parameter flags show
 //   On...                          the notifications the main window routes here; the light
-//                                  modes, per-key colours, visualizer and screen light fill
-//                                  them. Until then they do nothing and return 0.
+//                                  modes and per-key colours go on to LightPageBinding, the
+//                                  visualizer's still do nothing and return 0
+//   Restore...                     the steps restoring the defaults takes on this page
 //   State set directly by routing  music mode, level gain, music colour (the capture period
 //                                  goes to the main window's audio capture)
 
+#include "lighting/LightFlags.h"
 #include "lumoui/Types.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 namespace lumo {
 class MTabLayout;
@@ -25,29 +28,13 @@ class MTabLayout;
 namespace clavora {
 
 class KeyboardDlg;
-struct KeyboardModel;
+class LightPageBinding;
 struct LightPageControls;
-
-// Parameter flags of a light mode.
-namespace light {
-inline constexpr int kBrightness = 0x0001;
-inline constexpr int kSpeed = 0x0002;
-inline constexpr int kDirectionLeftRight = 0x0004;
-inline constexpr int kDirectionUpDown = 0x0008;
-inline constexpr int kColourEditor = 0x0010;
-inline constexpr int kColourButton = 0x0020;
-inline constexpr int kPresets1 = 0x0040;
-inline constexpr int kPresets2 = 0x0080;
-inline constexpr int kCustomColours = 0x0100;
-inline constexpr int kMusic = 0x0200;
-inline constexpr int kScreen = 0x0400;
-inline constexpr int kAreas = 0x0800;
-inline constexpr int kPresets3 = 0x1000;
-} // namespace light
 
 class LightPage {
 public:
     LightPage(KeyboardDlg& dlg, LightPageControls& controls);
+    ~LightPage();
 
     void Build(lumo::MTabLayout* page);
     void Layout(const lumo::CRect& client);
@@ -56,9 +43,6 @@ public:
     // Shows exactly the controls the flags ask for (music controls of the feature-protocol
     // family only for device types 200-299) and hides the others.
     void ShowParameterControls(int flags, int deviceType);
-    // The model's light modes in the list, and the controls of its default mode (or its first),
-    // for a page the stored light settings were not shown on yet.
-    void ShowDefaultMode(const KeyboardModel& model);
 
     // The keyboard picture's place as the device description gives it.
     void SetPictureRect(const lumo::CRect& rect) { m_pictureRect = rect; }
@@ -67,21 +51,36 @@ public:
     void ResetVisualizerControls();
 
     // --- Feature entry points ----------------------------------------------------------------
-    void Reload();         // the page and its option lists
-    void ReloadModeList(); // when the light tab is chosen
+    // The stored light settings: the mode list (seeded when the store has none) and the
+    // active mode with its controls.
+    void Reload();
+    // When the light tab is chosen: the same.
+    void ReloadModeList();
     lumo::LRESULT OnModeList(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnPicture(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnColourWheel(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnRgbEdit(lumo::UINT id, lumo::UINT code);
+    lumo::LRESULT OnHexEdit(lumo::UINT code);
     lumo::LRESULT OnBrightnessOrSpeed(lumo::UINT id);
+    // A slider being dragged (speed, red, green, blue): the page follows, nothing is stored.
+    lumo::LRESULT OnSliderPosition(lumo::UINT id, lumo::WPARAM position);
     lumo::LRESULT OnDirection(lumo::UINT id);
     lumo::LRESULT OnPreset(lumo::UINT id);
     lumo::LRESULT OnMulticolour();
+    lumo::LRESULT OnModeColour();
     lumo::LRESULT OnRgbSlider(lumo::UINT id);
     lumo::LRESULT OnSwatch(lumo::UINT id);
     lumo::LRESULT OnCustomSlots();
+    // The button beside the slot list: the chosen slot again.
+    lumo::LRESULT OnCustomSlotApply();
     lumo::LRESULT OnVisualizerControl(lumo::UINT id);
     lumo::LRESULT OnAreaColour(lumo::UINT id);
+
+    // --- Restoring the defaults --------------------------------------------------------------
+    // The custom slot list back to its first entry.
+    void RestoreCustomSlot();
+    // The colour editor's red swatch (127) checked.
+    void RestoreDefaultSwatch();
 
     // --- Settings the routing stores itself --------------------------------------------------
     void OnMusicMode();    // 144: its current data
@@ -107,6 +106,7 @@ private:
 
     KeyboardDlg& m_dlg;
     LightPageControls& m_c;
+    std::unique_ptr<LightPageBinding> m_binding;
     lumo::CRect m_pictureRect;
     int m_paramsTop = 0;
     // Brightness, speed, direction, colour, the three preset rows, the custom slots.

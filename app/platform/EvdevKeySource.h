@@ -17,12 +17,24 @@
 #include "platform/UniqueFd.h"
 #include "platform/PollThread.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace clavora {
+
+// The steps of taking a node from the system, apart from the kernel so they can be tested.
+struct GrabSteps {
+    std::function<bool()> eventsPending; // events the kernel has queued and we have not read
+    std::function<bool()> anyKeyDown;    // the kernel's own key state of the node
+    std::function<bool(bool)> grab;      // grab (true) or give back (false); false on failure
+};
+// Grabs only while no key of the node is down, so no key is left pressed in the system with
+// its release coming to us: not while events wait to be read, not while a key is down, and
+// gives the node back at once when a key went down during the grab. True when grabbed.
+bool TryGrabNode(const GrabSteps& steps);
 
 class EvdevKeySource : public IKeySource {
 public:

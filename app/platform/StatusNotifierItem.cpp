@@ -10,15 +10,17 @@ namespace {
 
 constexpr size_t kNameMaxChars = 255;
 
-int AppendPixmaps(sd_bus_message* reply, const TrayPixmap* pixmap)
+int AppendPixmaps(sd_bus_message* reply, const std::vector<TrayPixmap>& pixmaps)
 {
     int r = sd_bus_message_open_container(reply, 'a', "(iiay)");
     if (r < 0)
         return r;
-    if (pixmap && !pixmap->argb.empty()) {
+    for (const TrayPixmap& pixmap : pixmaps) {
+        if (pixmap.argb.empty())
+            continue;
         if ((r = sd_bus_message_open_container(reply, 'r', "iiay")) < 0
-            || (r = sd_bus_message_append(reply, "ii", pixmap->width, pixmap->height)) < 0
-            || (r = sd_bus_message_append_array(reply, 'y', pixmap->argb.data(), pixmap->argb.size())) < 0
+            || (r = sd_bus_message_append(reply, "ii", pixmap.width, pixmap.height)) < 0
+            || (r = sd_bus_message_append_array(reply, 'y', pixmap.argb.data(), pixmap.argb.size())) < 0
             || (r = sd_bus_message_close_container(reply)) < 0)
             return r;
     }
@@ -77,10 +79,11 @@ void StatusNotifierItem::SetToolTip(const std::string& text)
     m_content.toolTip = std::move(valid);
 }
 
-void StatusNotifierItem::SetPixmap(TrayPixmap pixmap)
+void StatusNotifierItem::SetIcon(std::string themeName, std::vector<TrayPixmap> pixmaps)
 {
     std::lock_guard lock(m_lock);
-    m_content.pixmap = std::move(pixmap);
+    m_content.iconName = std::move(themeName);
+    m_content.pixmaps = std::move(pixmaps);
 }
 
 bool StatusNotifierItem::Export(sd_bus* bus)
@@ -105,7 +108,10 @@ int StatusNotifierItem::GetString(sd_bus*, const char*, const char*, const char*
         std::lock_guard lock(self->m_lock);
         return sd_bus_message_append(reply, "s", self->m_content.name.c_str());
     }
-    // The picture travels as pixels; names of themed icons are not used.
+    if (std::strcmp(property, "IconName") == 0) {
+        std::lock_guard lock(self->m_lock);
+        return sd_bus_message_append(reply, "s", self->m_content.iconName.c_str());
+    }
     return sd_bus_message_append(reply, "s", "");
 }
 
@@ -114,9 +120,9 @@ int StatusNotifierItem::GetPixmap(sd_bus*, const char*, const char*, const char*
 {
     auto* self = static_cast<StatusNotifierItem*>(userdata);
     if (std::strcmp(property, "IconPixmap") != 0)
-        return AppendPixmaps(reply, nullptr);
+        return AppendPixmaps(reply, {});
     std::lock_guard lock(self->m_lock);
-    return AppendPixmaps(reply, &self->m_content.pixmap);
+    return AppendPixmaps(reply, self->m_content.pixmaps);
 }
 
 int StatusNotifierItem::GetToolTip(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
@@ -130,7 +136,7 @@ int StatusNotifierItem::GetToolTip(sd_bus*, const char*, const char*, const char
     }
     int r = 0;
     if ((r = sd_bus_message_open_container(reply, 'r', "sa(iiay)ss")) < 0
-        || (r = sd_bus_message_append(reply, "s", "")) < 0 || (r = AppendPixmaps(reply, nullptr)) < 0
+        || (r = sd_bus_message_append(reply, "s", "")) < 0 || (r = AppendPixmaps(reply, {})) < 0
         || (r = sd_bus_message_append(reply, "ss", text.c_str(), "")) < 0)
         return r;
     return sd_bus_message_close_container(reply);

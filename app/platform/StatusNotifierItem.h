@@ -11,6 +11,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace clavora {
 
@@ -27,8 +28,10 @@ public:
     void SetName(const std::string& name);
     // The text is cut to kToolTipMaxChars characters.
     void SetToolTip(const std::string& text);
-    // An empty pixmap shows no picture.
-    void SetPixmap(TrayPixmap pixmap);
+    // The icon: its name in the desktop's icon theme (empty when not installed there) and its
+    // pictures, one per size. Hosts take the name when their theme has it, else the picture of
+    // the size nearest their need; with neither they show no picture.
+    void SetIcon(std::string themeName, std::vector<TrayPixmap> pixmaps);
 
     // Adds the object to a connection that is not served yet (or on its bus thread).
     bool Export(sd_bus* bus);
@@ -39,7 +42,8 @@ private:
     struct Content {
         std::string name;
         std::string toolTip;
-        TrayPixmap pixmap;
+        std::string iconName;
+        std::vector<TrayPixmap> pixmaps;
     };
     // Tells the handler about a click (before answering, so the caller sees its effect at once).
     static int DeliverClick(sd_bus_message* call, void* userdata, TrayEvent::Kind kind);

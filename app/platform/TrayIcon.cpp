@@ -4,6 +4,7 @@
 #include "platform/TrayPixmap.h"
 
 #include <chrono>
+#include <cstdio>
 #include <unistd.h>
 
 namespace clavora {
@@ -28,6 +29,24 @@ std::string ClaimServiceName(sd_bus* bus, int id)
         return name;
     const char* unique = nullptr;
     return sd_bus_get_unique_name(bus, &unique) >= 0 ? unique : std::string();
+}
+
+// Every picture that loads. One that does not is reported, because a host then shows an
+// empty space where the icon should be and nothing else tells why.
+std::vector<TrayPixmap> LoadPictures(const std::vector<std::string>& files)
+{
+    std::vector<TrayPixmap> pictures;
+    for (const std::string& file : files) {
+        std::string error;
+        if (std::optional<TrayPixmap> picture = LoadTrayPixmap(file, &error))
+            pictures.push_back(std::move(*picture));
+        else
+            std::fprintf(
+                stderr, "clavora: tray icon picture %s cannot be read: %s\n", file.c_str(), error.c_str());
+    }
+    if (files.empty())
+        std::fprintf(stderr, "clavora: the tray icon has no picture files\n");
+    return pictures;
 }
 
 } // namespace
@@ -55,7 +74,7 @@ bool TrayIcon::Add(const TrayIconData& data)
         return false;
     m_item.SetName(data.toolTip);
     m_item.SetToolTip(data.toolTip);
-    m_item.SetPixmap(LoadTrayPixmap(data.iconPath).value_or(TrayPixmap {}));
+    m_item.SetIcon(data.iconName, LoadPictures(data.iconFiles));
     m_menu.SetItems(data.menu);
 
     auto loop = std::make_unique<BusLoop>(std::move(bus));

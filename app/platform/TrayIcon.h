@@ -30,8 +30,11 @@ struct TrayIconData {
     int id = kTrayIconId;
     // The program's name: the item's Id and Title, and its tooltip (cut to 127 characters).
     std::string toolTip;
-    // Picture file; when it is missing or unreadable the icon is added without a picture.
-    std::string iconPath;
+    // Picture files of the icon at the sizes hosts ask for (PNG). Each one that is missing or
+    // unreadable is reported on stderr and left out; with none the icon shows no picture.
+    std::vector<std::string> iconFiles;
+    // The icon's name in the desktop's icon theme; empty when it is not installed there.
+    std::string iconName;
     std::vector<TrayMenuItem> menu;
 };
 

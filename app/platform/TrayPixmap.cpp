@@ -28,17 +28,28 @@ PixbufPtr ScaledToFit(PixbufPtr pixbuf)
 
 } // namespace
 
-std::optional<TrayPixmap> LoadTrayPixmap(const std::string& path)
+std::optional<TrayPixmap> LoadTrayPixmap(const std::string& path, std::string* error)
 {
+    const auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
     if (path.empty())
-        return std::nullopt;
-    PixbufPtr pixbuf(gdk_pixbuf_new_from_file(path.c_str(), nullptr));
-    if (!pixbuf)
-        return std::nullopt;
+        return fail("no file named");
+    GError* gerror = nullptr;
+    PixbufPtr pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &gerror));
+    if (!pixbuf) {
+        std::string why = gerror && gerror->message ? gerror->message : "cannot be decoded";
+        g_clear_error(&gerror);
+        return fail(std::move(why));
+    }
     pixbuf = ScaledToFit(std::move(pixbuf));
     GdkPixbuf* p = pixbuf.get();
-    if (!p || gdk_pixbuf_get_bits_per_sample(p) != 8 || gdk_pixbuf_get_colorspace(p) != GDK_COLORSPACE_RGB)
-        return std::nullopt;
+    if (!p)
+        return fail("cannot be scaled down");
+    if (gdk_pixbuf_get_bits_per_sample(p) != 8 || gdk_pixbuf_get_colorspace(p) != GDK_COLORSPACE_RGB)
+        return fail("not 8-bit RGB");
 
     TrayPixmap out;
     out.width = gdk_pixbuf_get_width(p);

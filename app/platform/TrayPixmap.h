@@ -19,8 +19,8 @@ struct TrayPixmap {
 // huge picture would swell every property read.
 constexpr int kTrayPixmapMaxSide = 256;
 
-// Decodes an image file (PNG, ICO or anything else gdk-pixbuf reads). Empty when the file is
-// missing or cannot be decoded.
-std::optional<TrayPixmap> LoadTrayPixmap(const std::string& path);
+// Decodes an image file (PNG or anything else gdk-pixbuf reads). Empty when the file is missing
+// or cannot be decoded; error then tells why, in the image library's words when it gave any.
+std::optional<TrayPixmap> LoadTrayPixmap(const std::string& path, std::string* error = nullptr);
 
 } // namespace clavora

@@ -75,6 +75,40 @@ std::string ContentData(std::string_view content)
     return data;
 }
 
+struct XmlAttributeValue {
+    std::string_view name; // empty: none
+    std::string_view value;
+};
+
+// A start tag written back with every attribute as name="value" in the order read, each value
+// re-escaped; `set` replaces the first attribute of its name or comes last. A damaged
+// attribute (no value, a bare value, no space before the next one) then reads back as it read
+// before, and nothing written after it can be taken for its value.
+std::string NormalStartTag(std::string_view tag, size_t nameLength, bool empty, XmlAttributeValue set)
+{
+    std::string out(tag.substr(0, 1 + nameLength));
+    const auto append = [&out](std::string_view name, std::string_view escapedValue) {
+        out.append(" ").append(name).append("=\"").append(escapedValue).append("\"");
+    };
+    bool pending = !set.name.empty();
+    XmlAttributeScanner scanner(tag, nameLength);
+    XmlAttributeSpan span;
+    while (scanner.Next(span)) {
+        const std::string_view name = tag.substr(span.nameStart, span.nameEnd - span.nameStart);
+        if (pending && name == set.name) {
+            append(name, XmlDocument::EscapeText(set.value));
+            pending = false;
+        } else {
+            const std::string_view raw = tag.substr(span.valueStart, span.valueEnd - span.valueStart);
+            append(name, XmlDocument::EscapeText(XmlDocument::UnescapeText(raw)));
+        }
+    }
+    if (pending)
+        append(set.name, XmlDocument::EscapeText(set.value));
+    out += empty ? "/>" : ">";
+    return out;
+}
+
 } // namespace
 
 struct XmlDocument::Impl {
@@ -124,11 +158,10 @@ struct XmlDocument::Impl {
         const std::string_view tag = tree.View(tree.Node(index).tag);
         if (!tag.ends_with("/>"))
             return true;
-        std::string_view head = tag.substr(0, tag.size() - 2);
-        while (head.size() > 1 && IsBlank(head.substr(head.size() - 1)))
-            head.remove_suffix(1);
+        // Cutting "/>" off a damaged tag can leave one that still ends in '/' (a bare value
+        // "x/"), so the tag is written back whole.
+        const std::string start = NormalStartTag(tag, tree.Node(index).nameLength, false, {});
         const std::string end = std::string("</").append(tree.Name(index)).append(">");
-        const std::string start = std::string(head) + ">";
         return tree.Replace(tree.Node(index).tag, start) && tree.Replace(tree.Node(index).end, end);
     }
 };
@@ -263,17 +296,8 @@ bool XmlDocument::SetAttrib(std::string_view name, std::string_view value)
         return false;
     XmlTree& tree = m_impl->tree;
     const std::string_view tag = tree.View(m_impl->Current().tag);
-    const std::string attribute = std::string(name) + "=\"" + EscapeText(value) + "\"";
-    std::string changed;
-    XmlAttributeSpan found;
-    if (FindXmlAttribute(tag, m_impl->Current().nameLength, name, found)) {
-        changed.append(tag.substr(0, found.nameStart)).append(attribute).append(tag.substr(found.end));
-    } else {
-        size_t at = tag.size() - (tag.ends_with("/>") ? 2 : 1);
-        while (at > 1 + m_impl->Current().nameLength && IsBlank(tag.substr(at - 1, 1)))
-            --at;
-        changed.append(tag.substr(0, at)).append(" ").append(attribute).append(tag.substr(at));
-    }
+    const std::string changed = NormalStartTag(tag, m_impl->Current().nameLength, tag.ends_with("/>"),
+        XmlAttributeValue { name, value });
     if (!tree.Replace(m_impl->Current().tag, changed))
         return false;
     tree.CompactIfWasteful();

@@ -16,10 +16,11 @@ constexpr size_t kMaxReferenceLength = 12;
 
 } // namespace
 
-bool FindXmlAttribute(std::string_view tag, size_t nameLength, std::string_view name, XmlAttributeSpan& found)
+bool XmlAttributeScanner::Next(XmlAttributeSpan& span)
 {
+    const std::string_view tag = m_tag;
     const size_t size = tag.size();
-    size_t i = 1 + nameLength;
+    size_t i = m_pos;
     while (i < size) {
         if (tag[i] == '"' || tag[i] == '\'') {
             // A stray quoted run is one piece, as the parser sees it.
@@ -28,16 +29,15 @@ bool FindXmlAttribute(std::string_view tag, size_t nameLength, std::string_view 
             continue;
         }
         if (tag[i] == '>')
-            return false;
+            break;
         if (XmlParser::IsNameEnd(tag[i])) {
             ++i;
             continue;
         }
-        XmlAttributeSpan span;
         span.nameStart = i;
         while (i < size && !XmlParser::IsNameEnd(tag[i]))
             ++i;
-        const std::string_view attributeName = tag.substr(span.nameStart, i - span.nameStart);
+        span.nameEnd = i;
         size_t j = i;
         while (j < size && IsSpace(tag[j]))
             ++j;
@@ -58,9 +58,20 @@ bool FindXmlAttribute(std::string_view tag, size_t nameLength, std::string_view 
                     ++j;
                 span.valueEnd = span.end = j;
             }
-            i = span.end;
         }
-        if (attributeName == name) {
+        m_pos = span.end;
+        return true;
+    }
+    m_pos = size;
+    return false;
+}
+
+bool FindXmlAttribute(std::string_view tag, size_t nameLength, std::string_view name, XmlAttributeSpan& found)
+{
+    XmlAttributeScanner scanner(tag, nameLength);
+    XmlAttributeSpan span;
+    while (scanner.Next(span)) {
+        if (tag.substr(span.nameStart, span.nameEnd - span.nameStart) == name) {
             found = span;
             return true;
         }

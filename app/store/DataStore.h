@@ -85,6 +85,8 @@ public:
     // --- Light records (t_light_data) ----------------------------------------------------
     int CountLights(int profile);
     int InsertLight(const LightRecord& light);
+    // Inserts every record and makes `activeMode` of profile 1 the active one, all or nothing.
+    bool SeedLights(const std::vector<LightRecord>& lights, int activeMode);
     // Writes the eight settings of the row matching light.profile and light.mode.
     bool UpdateLight(const LightRecord& light);
     // Clears status in every row of every profile, then sets it on (profile, mode); when

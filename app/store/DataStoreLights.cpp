@@ -39,6 +39,22 @@ KeyLight ReadKeyLight(const SQLiteStatement& row)
 }
 
 constexpr const char* kDeleteKeyLightSet = "DELETE FROM t_key_light_data WHERE light_id = ?";
+constexpr const char* kInsertLight
+    = "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
+      "color_value, config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+
+int BindLight(SQLiteStatement& s, const LightRecord& l)
+{
+    return BindAll(s, l.profile, l.name, l.mode, l.brightness, l.speed, l.direction, l.colorful, l.colorindex,
+        l.color_value, l.config_func, l.reserved, l.status);
+}
+
+// Both statements of marking the active mode; callers hold the lock.
+bool MarkActiveLightMode(SQLiteDB& db, int profile, int mode)
+{
+    Run(db, "UPDATE t_light_data SET status = ?", 0);
+    return RunOk(db, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1, profile, mode);
+}
 
 } // namespace
 
@@ -51,11 +67,14 @@ int DataStore::CountLights(int profile)
 int DataStore::InsertLight(const LightRecord& l)
 {
     std::lock_guard lock(m_lock);
-    return Insert(m_db,
-        "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
-        "color_value, config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-        l.profile, l.name, l.mode, l.brightness, l.speed, l.direction, l.colorful, l.colorindex,
-        l.color_value, l.config_func, l.reserved, l.status);
+    return InsertEach(m_db, kInsertLight, std::vector { l }, BindLight) ? m_db.LastInsertRowId() : 0;
+}
+
+bool DataStore::SeedLights(const std::vector<LightRecord>& lights, int activeMode)
+{
+    std::lock_guard lock(m_lock);
+    return Atomically(
+        m_db, [&] { return InsertEach(m_db, kInsertLight, lights, BindLight) && MarkActiveLightMode(m_db, 1, activeMode); });
 }
 
 bool DataStore::UpdateLight(const LightRecord& l)
@@ -71,11 +90,7 @@ bool DataStore::UpdateLight(const LightRecord& l)
 bool DataStore::SetActiveLightMode(int profile, int mode)
 {
     std::lock_guard lock(m_lock);
-    return Atomically(m_db, [&] {
-        Run(m_db, "UPDATE t_light_data SET status = ?", 0);
-        return RunOk(
-            m_db, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1, profile, mode);
-    });
+    return Atomically(m_db, [&] { return MarkActiveLightMode(m_db, profile, mode); });
 }
 
 int DataStore::GetActiveLightMode(int profile)

@@ -54,7 +54,9 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
         cache.Flush();
     }
     MRender::BitBlt(hdc, m_rect.left, m_rect.top, w, h, cache.GetSurface(), 0, 0);
-    if (m_mode.load() == KBMODE_SELECT) {
+    // Painting keys takes the rubber band too, so it is drawn wherever it selects keys.
+    const int mode = m_mode.load();
+    if (mode == KBMODE_SELECT || mode == KBMODE_CUSTOM) {
         DrawFrameSelect(hdc);
     }
 }

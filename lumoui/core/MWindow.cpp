@@ -1,8 +1,19 @@
 #include "lumoui/MWindow.h"
 
+#include "lumoui/MImage.h"
+#include "lumoui/MRender.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace lumo {
+
+namespace {
+
+// Window icons are PNG resources: plain pictures every image loader reads.
+constexpr const char* kIconResourceType = "PNG";
+
+} // namespace
 
 MWindow::~MWindow() { DestroyDetached(); }
 
@@ -67,8 +78,33 @@ HWND MWindow::Create(HWND parent, const std::string& title, DWORD style, DWORD e
     }
     m_hParent = parent;
     CreateWindowExW(exStyle, cls, title, style, rect.left, rect.top, rect.Width(), rect.Height(), parent, this);
+    ApplyIcon();
     OnInitDialog();
     return m_hWnd;
+}
+
+void MWindow::SetIcon(UINT resourceID)
+{
+    m_iconId = resourceID;
+    ApplyIcon();
+}
+
+void MWindow::ApplyIcon()
+{
+    if (m_iconId == 0 || !IsWindow(m_hWnd)) {
+        return;
+    }
+    MImagePtr image = MRender::LoadImageFromIDResource(m_iconId, kIconResourceType);
+    cairo_surface_t* surface = image ? image->GetSurface() : nullptr;
+    if (!surface) {
+        // Without this line a missing picture would only show as a blank icon in the taskbar.
+        std::fprintf(stderr, "lumoui: window icon %s cannot be read\n",
+            MRender::GetResourcePath(m_iconId, kIconResourceType).c_str());
+        return;
+    }
+    cairo_surface_flush(surface);
+    ::lumo::SetWindowIcon(m_hWnd, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface), image->GetSize());
 }
 
 HWND MWindow::Create(HWND parent, CRect rect) { return Create(parent, "LumoClient", 0x0000080B, 0, rect); }

@@ -93,6 +93,10 @@ bool ScreenToClient(HWND hwnd, CPoint* pt)
 }
 
 bool SetWindowTextW(HWND hwnd, const std::string& text) { return Sys().SetText(hwnd, text); }
+bool SetWindowIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size)
+{
+    return Sys().SetIcon(hwnd, pixels, stride, size);
+}
 std::string GetWindowTextW(HWND hwnd) { return Sys().GetText(hwnd); }
 intptr_t GetWindowLongPtrW(HWND hwnd, int index) { return Sys().GetLong(hwnd, index); }
 intptr_t SetWindowLongPtrW(HWND hwnd, int index, intptr_t value) { return Sys().SetLong(hwnd, index, value); }

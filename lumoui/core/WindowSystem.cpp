@@ -528,6 +528,21 @@ bool WindowSystem::SetText(HWND hwnd, const std::string& text)
     return true;
 }
 
+bool WindowSystem::SetIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (!Find(hwnd)) {
+            return false;
+        }
+    }
+    if (!IsUiThread()) {
+        return false;
+    }
+    m_backend->SetNativeIcon(hwnd, pixels, stride, size);
+    return true;
+}
+
 std::string WindowSystem::GetText(HWND hwnd)
 {
     std::lock_guard lock(m_lock);

@@ -112,6 +112,7 @@ public:
     bool SetPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool GetRect(HWND hwnd, CRect* rect);
     bool SetText(HWND hwnd, const std::string& text);
+    bool SetIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size);
     std::string GetText(HWND hwnd);
     intptr_t GetLong(HWND hwnd, int index);
     intptr_t SetLong(HWND hwnd, int index, intptr_t value);

@@ -67,6 +67,8 @@ public:
     virtual void ShowNativeWindow(HWND hwnd, bool show, bool activate) = 0;
     virtual void SetNativeRect(HWND hwnd, const CRect& screenRect) = 0;
     virtual void SetNativeTitle(HWND hwnd, const std::string& title) = 0;
+    // The icon the desktop shows for the window: a premultiplied ARGB32 image.
+    virtual void SetNativeIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size) = 0;
     virtual void SetNativeTopmost(HWND hwnd, bool topmost) = 0;
     virtual void MinimizeNativeWindow(HWND hwnd) = 0;
     virtual void RestoreNativeWindow(HWND hwnd) = 0;

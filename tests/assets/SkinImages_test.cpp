@@ -2,11 +2,14 @@
 // animations and the program icon have the structure their loaders expect.
 
 #include "AssetFiles.h"
+#include "platform/ThemeIcon.h"
+#include "platform/TrayPixmap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,24 @@ TEST(SkinImages, ProgramIconHoldsEverySizeAsPng)
         sizes.push_back(size);
     }
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+}
+
+// The tray and the desktop's icon theme read plain PNGs in an icon theme's layout beside the
+// executable; the image loader hosts use refuses the PNG entries of the .ico.
+TEST(SkinImages, IconThemeTreeHoldsEveryTraySizeTheTrayLoaderReads)
+{
+    std::vector<int> sizes;
+    for (const std::string& file : FindHicolorIconFiles(kAppFolder, kThemeIconName)) {
+        std::string error;
+        const std::optional<TrayPixmap> picture = LoadTrayPixmap(file, &error);
+        ASSERT_TRUE(picture) << file << ": " << error;
+        const std::string side = std::to_string(picture->width);
+        EXPECT_EQ(picture->height, picture->width) << file;
+        EXPECT_NE(file.find("/" + side + "x" + side + "/"), std::string::npos)
+            << file << " is " << side << " wide";
+        sizes.push_back(picture->width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int> { 16, 22, 24, 32, 48 }));
 }
 
 } // namespace

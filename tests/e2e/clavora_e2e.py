@@ -19,7 +19,9 @@ fails). Example:
 What a session offers:
 - `e2e.start(emulator="1", modes=(0,), settings=None, env=None)` -> App; `e2e.text(n)` (English
   texts), `e2e.screenshot()`, `e2e.artifact(name)`, `e2e.start_sound()`, `e2e.start_bus()`,
-  `e2e.opened()` (what went to xdg-open, which is a recorder here).
+  `e2e.start_tray_host()` (xfce4-panel with its notification area along the top of the screen,
+  `TRAY_PANEL_HEIGHT` pixels high), `e2e.bus_call(service, path, method, *args)` (gdbus on the
+  session's bus), `e2e.opened()` (what went to xdg-open, which is a recorder here).
 - App: `ui()` / `wait_ui(cond, what)` (the UI probe: `Ui.control/shown/rect/text/items/item`,
   `Ui.program` with the queued device tasks and more), `settle()`,
   `click(x, y, title)`, `click_control(id, title)`, `click_rect`, `click_tab(tab id)`,
@@ -33,7 +35,8 @@ What a session offers:
 Every wait polls a condition with a deadline (`wait_for`); nothing sleeps for a fixed time.
 Deadlines grow with CLAVORA_E2E_TIMEOUT_SCALE. Rects are (left, top, right, bottom) in a
 window's client coordinates. Screenshots are `screen_image.Image`s. Programs used: Xvfb, openbox, xdotool, xprop, ImageMagick's
-`import`; pulseaudio and dbus-daemon when a test asks for them.
+`import`; pulseaudio, dbus-daemon, xfce4-panel (with xfconfd, started by the bus) and gdbus when a
+test asks for them.
 """
 
 import configparser
@@ -50,6 +53,31 @@ import time
 from screen_image import Image
 
 DEVICE_NAME = "Clavora"
+TRAY_PANEL_HEIGHT = 32
+
+# One panel along the top edge holding only the notification area (the status notifier host).
+# xfconfd reads it from the session's private config folder; with a configuration present the
+# panel skips its first-start questions.
+TRAY_PANEL_CONFIG = f"""<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="{TRAY_PANEL_HEIGHT}"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+"""
 TIMEOUT_SCALE = float(os.environ.get("CLAVORA_E2E_TIMEOUT_SCALE", "1"))
 DEFAULT_TIMEOUT = 20.0
 
@@ -508,6 +536,33 @@ class E2E:
         check(address, "dbus-daemon gave no address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_tray_host(self):
+        """xfce4-panel with its notification area on this session's display and bus; returns
+        once the area serves as status notifier host."""
+        self.start_display()
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            self.start_bus()
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "xfce4", "xfconf", "xfce-perchannel-xml")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "xfce4-panel.xml"), "w") as f:
+            f.write(TRAY_PANEL_CONFIG)
+        # No accessibility bus: it would only start more processes on the private bus.
+        env = dict(self.env, NO_AT_BRIDGE="1")
+        self._spawn(["xfce4-panel", "--disable-wm-check"], env=env,
+                    stderr=open(self.artifact("xfce4-panel.log"), "w"))
+
+        def host_registered():
+            out = self.bus_call("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
+                                "IsStatusNotifierHostRegistered", check_rc=False)
+            return "true" in out
+        wait_for(host_registered, "xfce4-panel's notification area as status notifier host", timeout=30)
+
+    def bus_call(self, service, path, method, *args, check_rc=True):
+        """Calls a method on the session's bus with gdbus; its printed answer."""
+        return self._run(["gdbus", "call", "--session", "--dest", service, "--object-path", path,
+                          "--method", method, *args], check_rc=check_rc)
+
     def _run(self, args, check_rc=True, rc=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=scaled(30))
         if rc:
@@ -518,6 +573,9 @@ class E2E:
 
     def xdotool(self, *args, check_rc=True):
         return self._run(["xdotool", *args], check_rc=check_rc)
+
+    def xprop(self, *args, check_rc=True):
+        return self._run(["xprop", *args], check_rc=check_rc)
 
     # --- The program --------------------------------------------------------------------
     def start(self, emulator="1", modes=(0,), probe=True, env=None, wait=True, settings=None):

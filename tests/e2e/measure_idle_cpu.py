@@ -2,10 +2,13 @@
 """Measures the CPU the running program uses while idle on a page (a measurement, not a test).
 
     measure_idle_cpu.py [--bin-dir DIR] [--seconds 20] [--page keys|macros|light|settings|home]
+                        [--light-mode TEXT] [--speed N]
 
 Starts the program on a private X server with the stand-in keyboard attached, opens the page,
 waits until the program has settled, then reads the process's CPU time from /proc over the
-interval and prints it as a share of one core.
+interval and prints it as a share of one core. On the light page, --light-mode chooses the
+mode whose name is that language text number (401 wave, ...) and --speed moves its speed
+slider, so that the preview animates at that speed while it is measured.
 """
 
 import argparse
@@ -27,24 +30,42 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
 
 
+def preview_mode(app, name_text, speed):
+    """Chooses a light mode and sets its speed (a click on the slider's step)."""
+    ui = app.wait_ui(lambda u: u.shown(ctl.kModeList) and u.items(ctl.kModeList), "the light modes")
+    if name_text:
+        app.click_rect(ui.item(ctl.kModeList, text=app.e2e.text(name_text))["rect"])
+        ui = app.settle()
+    if speed is not None:
+        left, top, right, bottom = ui.rect(ctl.kSpeed)
+        steps = 5  # 0 to 4
+        app.click(left + int((speed + 0.5) * (right - left - 36) / steps), (top + bottom) // 2)
+        app.wait_ui(lambda u: u.control(ctl.kSpeed)["value"] == speed, f"speed {speed}")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin-dir", default=os.path.join(here, "..", "..", "build", "release", "bin"))
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--page", choices=sorted(TABS), default="keys")
+    parser.add_argument("--light-mode", type=int, help="light page: the mode's name text number")
+    parser.add_argument("--speed", type=int, help="light page: the speed slider's value")
     args = parser.parse_args()
     e2e = clavora_e2e.E2E("idle-cpu", args.bin_dir, os.path.join(os.getcwd(), "e2e-artifacts", "idle-cpu"))
     try:
         app = e2e.start()
         if args.page != "keys":
             app.click_tab(TABS[args.page])
+        if args.page == "light":
+            preview_mode(app, args.light_mode, args.speed)
         app.settle()
         pid = app.proc.pid
         start_cpu, start = cpu_seconds(pid), time.monotonic()
         time.sleep(args.seconds)
         used, elapsed = cpu_seconds(pid) - start_cpu, time.monotonic() - start
-        print(f"{args.page} page, {elapsed:.1f} s: {used:.2f} s of CPU = {100 * used / elapsed:.2f} % of one core")
+        what = args.page + (f" (mode {args.light_mode or 'active'}, speed {args.speed})" if args.page == "light" else "")
+        print(f"{what} page, {elapsed:.1f} s: {used:.2f} s of CPU = {100 * used / elapsed:.2f} % of one core")
     finally:
         e2e.close()
 

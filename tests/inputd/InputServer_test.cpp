@@ -285,16 +285,24 @@ TEST(InputServer, ASessionSwitchGivesTheKeyboardBackAndForgetsTheTable)
     EXPECT_EQ(rig.log.HeldKeys(), std::vector<int>{kB});
 }
 
-TEST(InputServer, EndsAfterAQuietSpellWithoutClients)
+TEST(InputServer, EndsAfterAQuietSpellWithoutClientsButNotWhileOneIsConnected)
 {
     TempDir dir;
     ReportLog log;
     OwnUserSessionPolicy sessions;
     InputServer server({log.device, std::make_shared<KeySourceStandIn>(), sessions, {}},
                        UniqueFd(ListenOnLocalSocket(dir.File("s.sock"), 4, SOCK_SEQPACKET)));
-    const auto start = std::chrono::steady_clock::now();
-    server.Run(50ms);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+    std::atomic<bool> ended{false};
+    UniqueFd client = RawConnect(dir.File("s.sock"));
+    std::thread serving([&] {
+        server.Run(30ms);
+        ended = true;
+    });
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(ended) << "ended with a client connected";
+    client.Reset();
+    serving.join(); // ends by itself once the client is gone
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TestControl.h"
 
 #include <memory>
+#include <string>
 
 using namespace lumo;
 using lumotest::TestControl;
@@ -171,6 +172,31 @@ TEST_F(MDialogTest, NotificationsOfNestedControlsReachOnMessageUnchanged)
     EXPECT_EQ(dlg.m_notes[0].id, 42u);
     EXPECT_EQ(dlg.m_notes[0].code, NOTIFY_PRESS);
     dlg.DestroyWindow();
+}
+
+TEST_F(MDialogTest, WindowIconComesFromItsImageResource)
+{
+    WriteSkinPng("res/107.png", 4, 2, [](int x, int) { return x < 2 ? 0xFFFF0000u : 0x80008000u; });
+    TestDialog shown;
+    shown.Create(nullptr, "shown", WS_POPUP, 0, CRect(0, 0, 50, 50));
+    EXPECT_EQ(headless::GetIconSize(shown.GetSafeHwnd()), CSize());
+    shown.SetIcon(107);
+    EXPECT_EQ(headless::GetIconSize(shown.GetSafeHwnd()), CSize(4, 2));
+    EXPECT_TRUE(lumotest::ColorNear(headless::GetIconPixel(shown.GetSafeHwnd(), 0, 0), 0xFFFF0000u));
+    EXPECT_TRUE(lumotest::ColorNear(headless::GetIconPixel(shown.GetSafeHwnd(), 3, 1), 0x80008000u));
+
+    TestDialog later;
+    later.SetIcon(107);
+    later.Create(nullptr, "later", WS_POPUP, 0, CRect(0, 0, 50, 50));
+    EXPECT_EQ(headless::GetIconSize(later.GetSafeHwnd()), CSize(4, 2)) << "an icon set before creation";
+
+    // A resource that cannot be read is reported and changes nothing.
+    ::testing::internal::CaptureStderr();
+    shown.SetIcon(999);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("res/999.png"), std::string::npos);
+    EXPECT_EQ(headless::GetIconSize(shown.GetSafeHwnd()), CSize(4, 2));
+    shown.DestroyWindow();
+    later.DestroyWindow();
 }
 
 TEST_F(MDialogTest, DestroyingTheDialogObjectDestroysItsWindow)

@@ -105,18 +105,23 @@ std::string TrayClient::ToolTipTitle() const
     return title;
 }
 
-TrayPixmap TrayClient::IconPixmap() const
+std::vector<TrayPixmap> TrayClient::IconPixmaps() const
 {
-    TrayPixmap out;
+    std::vector<TrayPixmap> out;
     BusMessagePtr reply = GetProperty(m_bus.get(), m_service, "IconPixmap", "a(iiay)");
-    const void* data = nullptr;
-    size_t size = 0;
-    if (reply && sd_bus_message_enter_container(reply.get(), 'a', "(iiay)") > 0
-        && sd_bus_message_enter_container(reply.get(), 'r', "iiay") > 0
-        && sd_bus_message_read(reply.get(), "ii", &out.width, &out.height) >= 0
-        && sd_bus_message_read_array(reply.get(), 'y', &data, &size) >= 0) {
+    if (!reply || sd_bus_message_enter_container(reply.get(), 'a', "(iiay)") <= 0)
+        return out;
+    while (sd_bus_message_enter_container(reply.get(), 'r', "iiay") > 0) {
+        TrayPixmap pixmap;
+        const void* data = nullptr;
+        size_t size = 0;
+        if (sd_bus_message_read(reply.get(), "ii", &pixmap.width, &pixmap.height) < 0
+            || sd_bus_message_read_array(reply.get(), 'y', &data, &size) < 0
+            || sd_bus_message_exit_container(reply.get()) < 0)
+            break;
         const auto* bytes = static_cast<const uint8_t*>(data);
-        out.argb.assign(bytes, bytes + size);
+        pixmap.argb.assign(bytes, bytes + size);
+        out.push_back(std::move(pixmap));
     }
     return out;
 }

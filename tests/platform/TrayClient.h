@@ -22,8 +22,8 @@ public:
     std::string MenuPath() const;
     // ToolTip's title text.
     std::string ToolTipTitle() const;
-    // The first picture of IconPixmap; empty when there is none.
-    TrayPixmap IconPixmap() const;
+    // Every picture of IconPixmap, in order.
+    std::vector<TrayPixmap> IconPixmaps() const;
     // Calls a click method of the item (Activate, ContextMenu, SecondaryActivate) at (x, y).
     bool Click(const char* method, int x, int y) const;
 

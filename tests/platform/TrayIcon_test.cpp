@@ -95,7 +95,8 @@ TEST_F(TrayIconTest, RegistersWithTheWatcherAndShowsNameTipAndPicture)
         name += "\xC3\x84"; // Ä: two bytes, one character
     TrayIconData data = Data();
     data.toolTip = name;
-    data.iconPath = test::WritePng(dir.File("icon.png"), 2, 1, { 255, 0, 0, 255, 0, 0, 255, 128 }, true);
+    data.iconFiles = { test::WritePng(dir.File("icon.png"), 2, 1, { 255, 0, 0, 255, 0, 0, 255, 128 }, true),
+        test::WritePng(dir.File("icon1.png"), 1, 1, { 1, 2, 3 }, false) };
     test::FakeWatcher watcher(Address());
     ASSERT_TRUE(watcher.IsServing());
 
@@ -112,22 +113,51 @@ TEST_F(TrayIconTest, RegistersWithTheWatcherAndShowsNameTipAndPicture)
     EXPECT_EQ(host.ItemString("Status"), "Active");
     EXPECT_FALSE(host.ItemIsMenu());
     EXPECT_EQ(host.MenuPath(), "/MenuBar");
-    TrayPixmap pixmap = host.IconPixmap();
-    EXPECT_EQ(pixmap.width, 2);
-    EXPECT_EQ(pixmap.height, 1);
-    EXPECT_EQ(pixmap.argb, (std::vector<uint8_t> { 255, 255, 0, 0, 128, 0, 0, 255 }));
+    const std::vector<TrayPixmap> pixmaps = host.IconPixmaps();
+    ASSERT_EQ(pixmaps.size(), 2u);
+    EXPECT_EQ(pixmaps[0].width, 2);
+    EXPECT_EQ(pixmaps[0].height, 1);
+    EXPECT_EQ(pixmaps[0].argb, (std::vector<uint8_t> { 255, 255, 0, 0, 128, 0, 0, 255 }));
+    EXPECT_EQ(pixmaps[1].width, 1);
+    EXPECT_EQ(pixmaps[1].argb, (std::vector<uint8_t> { 255, 1, 2, 3 }));
+    EXPECT_EQ(host.ItemString("IconName"), ""); // not installed in a theme
     EXPECT_EQ(host.MenuLayout().second.size(), 2u);
 }
 
-TEST_F(TrayIconTest, MissingPictureStillAddsTheIcon)
+TEST_F(TrayIconTest, UnreadablePicturesAreReportedAndTheRestShown)
 {
+    test::TempDir dir;
     test::FakeWatcher watcher(Address());
     TrayIconData data = Data();
-    data.iconPath = "/nonexistent/Clavora.ico";
+    const std::string missing = dir.File("missing.png");
+    const std::string broken = dir.Write("broken.png", "\x89PNG\r\n\x1a\nnot really");
+    data.iconFiles = { missing, test::WritePng(dir.File("good.png"), 1, 1, { 9, 8, 7 }, false), broken };
+    data.iconName = "clavora";
     TrayIcon tray(m_log.Handler(), Address());
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(tray.Add(data));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(missing), std::string::npos) << log;
+    EXPECT_NE(log.find(broken), std::string::npos) << log;
+    EXPECT_EQ(log.find("good.png"), std::string::npos) << log;
+
     test::TrayClient host(Address(), ItemService());
-    EXPECT_TRUE(host.IconPixmap().argb.empty());
+    const std::vector<TrayPixmap> pixmaps = host.IconPixmaps();
+    ASSERT_EQ(pixmaps.size(), 1u);
+    EXPECT_EQ(pixmaps[0].argb, (std::vector<uint8_t> { 255, 9, 8, 7 }));
+    EXPECT_EQ(host.ItemString("IconName"), "clavora");
+    EXPECT_EQ(host.ToolTipTitle(), "Clavora");
+}
+
+TEST_F(TrayIconTest, NoPicturesStillAddsTheIconAndSaysSo)
+{
+    test::FakeWatcher watcher(Address());
+    TrayIcon tray(m_log.Handler(), Address());
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(tray.Add(Data()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no picture"), std::string::npos);
+    test::TrayClient host(Address(), ItemService());
+    EXPECT_TRUE(host.IconPixmaps().empty());
     EXPECT_EQ(host.ToolTipTitle(), "Clavora");
 }
 

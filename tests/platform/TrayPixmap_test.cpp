@@ -36,12 +36,16 @@ TEST(TrayPixmap, LargePicturesAreScaledDownKeepingTheirShape)
     EXPECT_EQ(pixmap->argb.size(), size_t(kTrayPixmapMaxSide * kTrayPixmapMaxSide / 2 * 4));
 }
 
-TEST(TrayPixmap, MissingOrBrokenFilesGiveNothing)
+TEST(TrayPixmap, MissingOrBrokenFilesGiveNothingAndSayWhy)
 {
     test::TempDir dir;
-    EXPECT_FALSE(LoadTrayPixmap(""));
-    EXPECT_FALSE(LoadTrayPixmap(dir.File("missing.png")));
-    EXPECT_FALSE(LoadTrayPixmap(dir.Write("broken.png", "\x89PNG\r\n\x1a\nnot really")));
+    for (const std::string& path :
+        { std::string(), dir.File("missing.png"), dir.Write("broken.png", "\x89PNG\r\n\x1a\nnot really") }) {
+        std::string error;
+        EXPECT_FALSE(LoadTrayPixmap(path, &error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+        EXPECT_FALSE(LoadTrayPixmap(path)) << path;
+    }
 }
 
 } // namespace

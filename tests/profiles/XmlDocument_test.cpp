@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using clavora::XmlDocument;
@@ -308,6 +309,74 @@ TEST(XmlDocumentWrite, EscapedValuesRoundTrip)
         EXPECT_EQ(again.GetData(), v);
     }
     EXPECT_NE(doc.GetDoc().find("<![CDATA[]]]]><![CDATA[>]]>"), std::string::npos);
+}
+
+struct DamagedTagCase {
+    const char* tag; // the root's start tag, as a file might hold it
+    // What the reader takes from it (the first attribute of each name).
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
+enum class TagEdit { AddAttribute, ReplaceFirstAttribute, AddChild };
+
+// The document after one edit of its root, read again from its text.
+bool EditAndReread(const std::string& text, TagEdit edit, const std::string& firstName, XmlDocument& again)
+{
+    XmlDocument doc;
+    if (!doc.SetDoc(text) || !doc.FindElem())
+        return false;
+    bool edited = false;
+    switch (edit) {
+    case TagEdit::AddAttribute: edited = doc.SetAttrib("w", 7); break;
+    case TagEdit::ReplaceFirstAttribute: edited = doc.SetAttrib(firstName, "<\"'&>"); break;
+    case TagEdit::AddChild: edited = doc.IntoElem() && doc.AddElem("child"); break;
+    }
+    return edited && again.SetDoc(doc.GetDoc()) && again.FindElem();
+}
+
+TEST(XmlDocumentWrite, EditsOfDamagedStartTagsReadBackAsWritten)
+{
+    const std::vector<DamagedTagCase> cases = {
+        { "<r a=\"1\" delay_time=/>", { { "a", "1" }, { "delay_time", "" } } },
+        { "<r a= >", { { "a", "" } } },
+        { "<r a=>", { { "a", "" } } },
+        { "<r a=1 b=two/>", { { "a", "1" }, { "b", "two" } } },
+        { "<r a=x//>", { { "a", "x/" } } },
+        { "<r a=&lt;&bogus;>", { { "a", "<&bogus;" } } },
+        { "<r a='say \"hi\"' b=\"it's\"/>", { { "a", "say \"hi\"" }, { "b", "it's" } } },
+        { "<r a=\"x<y>z\"/>", { { "a", "x<y>z" } } },
+        { "<r a=\"1\"b='2'c=3/>", { { "a", "1" }, { "b", "2" }, { "c", "3" } } },
+        { "<r a b=\"2\" c/>", { { "a", "" }, { "b", "2" }, { "c", "" } } },
+        { "<r a=x\"q\" b=1>", { { "a", "x" }, { "b", "1" } } },
+        { "<r \"stray\" ;=\\ a = 'spaced' />", { { "a", "spaced" } } },
+        { "<r a=\"1\" a=\"2\" b=\"3\"/>", { { "a", "1" }, { "b", "3" } } },
+        { "<r a=\"line\nbreak\"\tb=\"\"/>", { { "a", "line\nbreak" }, { "b", "" } } },
+    };
+    for (const DamagedTagCase& c : cases) {
+        const std::string tag = c.tag;
+        const std::string text = tag.ends_with("/>") ? tag : tag + "</r>";
+        XmlDocument original;
+        ASSERT_TRUE(original.SetDoc(text) && original.FindElem()) << tag;
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(original.GetAttrib(name), value) << tag << " " << name;
+
+        for (TagEdit edit : { TagEdit::AddAttribute, TagEdit::ReplaceFirstAttribute, TagEdit::AddChild }) {
+            const std::string& first = c.attributes.front().first;
+            XmlDocument again;
+            ASSERT_TRUE(EditAndReread(text, edit, first, again)) << tag << " edit " << static_cast<int>(edit);
+            EXPECT_TRUE(again.IsWellFormed()) << again.GetDoc();
+            for (const auto& [name, value] : c.attributes) {
+                const bool replaced = edit == TagEdit::ReplaceFirstAttribute && name == first;
+                EXPECT_EQ(again.GetAttrib(name), replaced ? "<\"'&>" : value) << again.GetDoc() << " " << name;
+            }
+            if (edit == TagEdit::AddAttribute) {
+                EXPECT_EQ(again.GetAttrib("w"), "7") << again.GetDoc();
+            }
+            if (edit == TagEdit::AddChild) {
+                EXPECT_TRUE(again.IntoElem() && again.FindElem("child")) << again.GetDoc();
+            }
+        }
+    }
 }
 
 TEST(XmlDocumentWrite, EscapeHelpersAreInverse)

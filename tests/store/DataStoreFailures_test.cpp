@@ -189,6 +189,15 @@ const AtomicCase kAtomicCases[] = {
         "CREATE TRIGGER fault BEFORE UPDATE ON t_light_data WHEN NEW.status = 1 "
         "BEGIN SELECT RAISE(ABORT, 'fault'); END",
         [](DataStore& s) { return s.SetActiveLightMode(1, 2); }, "SELECT * FROM t_light_data" },
+    { "SeedLights", [](DataStore&) {},
+        "CREATE TRIGGER fault BEFORE INSERT ON t_light_data WHEN NEW.mode = 3 BEGIN SELECT RAISE(ABORT, 'fault'); END",
+        [](DataStore& s) {
+            return s.SeedLights({ LightRecord { 0, 1, "a", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+                                    LightRecord { 0, 1, "b", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+                                    LightRecord { 0, 1, "c", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+                1);
+        },
+        "SELECT * FROM t_light_data" },
 };
 
 class AtomicReplacementTest : public StoreTest, public ::testing::WithParamInterface<AtomicCase> { };

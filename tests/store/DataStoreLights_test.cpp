@@ -50,6 +50,19 @@ TEST_F(LightsTest, UpdateWritesTheEightSettingsOfOneModeOnly)
     EXPECT_EQ(stored.brightness, 4);
 }
 
+TEST_F(LightsTest, SeedingInsertsEveryRecordAndActivatesOne)
+{
+    ASSERT_TRUE(Store().SeedLights({ Light(1, 3), Light(1, 4), Light(1, 7) }, 4));
+    std::vector<LightRecord> lights;
+    ASSERT_EQ(Store().ListLights(1, lights), 3);
+    EXPECT_EQ(lights[2].name, "307");
+    EXPECT_EQ(Store().GetActiveLightMode(1), 4);
+    // A default mode without a record leaves none active.
+    ASSERT_TRUE(Store().SeedLights({ Light(1, 8) }, 9));
+    EXPECT_EQ(Store().GetActiveLightMode(1), 0);
+    EXPECT_EQ(Store().CountLights(1), 4);
+}
+
 TEST_F(LightsTest, ActivatingAModeClearsEveryOtherRowOfEveryProfile)
 {
     for (int mode : { 1, 2 }) {

@@ -9,6 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace clavora {
 namespace {
 
@@ -127,6 +132,116 @@ TEST(LightTask, NothingWithoutStoredSettingsOrProtocol)
     EXPECT_THAT(rig.emulator->FeatureReports(), IsEmpty());
     EXPECT_THAT(rig.emulator->OutputReports(), IsEmpty());
     EXPECT_FALSE(rig.worker.IsLightModeApplied());
+}
+
+// The light page asks for the light task for every change; at most one waits.
+class LightWriteRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(rig.store.InsertLight(Light(2)), 0);
+        rig.Connect({ kWired });
+        SelectLightMode(rig, test::kFeatureType, 2);
+        rig.ClearReports();
+    }
+    // The page's change: the speed stored, then the task asked for.
+    bool ChangeSpeed(int speed)
+    {
+        LightRecord light = Light(2);
+        light.speed = speed;
+        rig.store.UpdateLight(light);
+        return rig.worker.RequestLightWrite(false);
+    }
+    int SentSpeed() { return rig.emulator->State().light.speed; }
+
+    TaskRig rig;
+};
+
+TEST_F(LightWriteRequests, ChangesWhileATaskWaitsRideOnIt)
+{
+    int queued = 0;
+    for (int speed = 1; speed <= 50; ++speed)
+        queued += ChangeSpeed(speed) ? 1 : 0;
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(rig.tasks.Size(), 1u);
+    rig.worker.RunCycle();
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+    EXPECT_EQ(rig.emulator->FeatureReports().size(), 1u);
+    EXPECT_EQ(SentSpeed(), 49); // sent less one
+}
+
+TEST_F(LightWriteRequests, AChangeWhileTheTaskRunsGetsATaskOfItsOwn)
+{
+    ASSERT_TRUE(ChangeSpeed(2));
+    // The task has read the settings by the time it pauses before its frame.
+    bool queuedMeanwhile = false;
+    rig.clock.OnPause([&](int) {
+        if (!queuedMeanwhile)
+            queuedMeanwhile = ChangeSpeed(4);
+    });
+    rig.worker.RunCycle();
+    rig.clock.OnPause(nullptr);
+    EXPECT_TRUE(queuedMeanwhile);
+    EXPECT_EQ(SentSpeed(), 1);
+    rig.worker.RunCycle();
+    EXPECT_EQ(SentSpeed(), 3);
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+}
+
+TEST_F(LightWriteRequests, ADroppedTaskLetsTheNextChangeQueueAgain)
+{
+    rig.Disconnect(kWired);
+    ASSERT_TRUE(ChangeSpeed(2));
+    rig.worker.RunCycle();
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+    rig.Connect({ kWired });
+    rig.ClearReports();
+    EXPECT_TRUE(ChangeSpeed(3));
+    rig.worker.RunCycle();
+    EXPECT_EQ(SentSpeed(), 2);
+}
+
+TEST_F(LightWriteRequests, ChangesFromTheWindowThreadWhileTheWorkerRuns)
+{
+    std::atomic<bool> stop { false };
+    std::thread worker([&] {
+        while (!stop.load()) {
+            rig.worker.RunCycle();
+            std::this_thread::yield();
+        }
+    });
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        ChangeSpeed(1 + i % 4);
+        most = std::max(most, rig.tasks.Size());
+    }
+    ChangeSpeed(4);
+    for (int i = 0; i < 2000 && !rig.tasks.IsEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop.store(true);
+    worker.join();
+    // One task running (it stays at the front) and one waiting, at the most.
+    EXPECT_LE(most, 2u);
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+    EXPECT_EQ(SentSpeed(), 3);
+}
+
+TEST_F(LightWriteRequests, AWaitingModeWriteCarriesNoParameters)
+{
+    // A waiting parameter write takes a mode change along: the cleared flag makes it select.
+    ASSERT_TRUE(ChangeSpeed(3));
+    EXPECT_FALSE(rig.worker.RequestLightWrite(true));
+    EXPECT_FALSE(rig.worker.IsLightModeApplied());
+    EXPECT_FALSE(rig.worker.RequestLightWrite(true));
+    // On report keyboards that write sends the mode number alone: parameters need another.
+    EXPECT_TRUE(ChangeSpeed(4));
+    EXPECT_FALSE(ChangeSpeed(5));
+    EXPECT_EQ(rig.tasks.Size(), 2u);
+    rig.worker.RunCycle();
+    EXPECT_TRUE(rig.worker.IsLightModeApplied());
+    rig.worker.RunCycle();
+    EXPECT_TRUE(rig.tasks.IsEmpty());
+    EXPECT_EQ(SentSpeed(), 4);
 }
 
 TEST(KeyColourTask, SendsSet128AtEachKeysLed)

@@ -23,18 +23,30 @@ AssetWriter::AssetWriter(std::string appFolder) : m_appFolder(std::move(appFolde
         m_appFolder += '/';
 }
 
-void AssetWriter::Png(const std::string& name, const Canvas& canvas)
+std::vector<uint8_t> AssetWriter::Encode(const std::string& name, const Canvas& canvas)
 {
     if (!canvas.IsValid()) {
         Fail(name + ": drawing failed");
-        return;
+        return {};
     }
-    const std::vector<uint8_t> bytes = canvas.EncodePng();
-    if (bytes.empty()) {
+    std::vector<uint8_t> bytes = canvas.EncodePng();
+    if (bytes.empty())
         Fail(name + ": PNG encoding failed");
-        return;
-    }
-    Bytes(name, bytes);
+    return bytes;
+}
+
+void AssetWriter::Png(const std::string& name, const Canvas& canvas)
+{
+    const std::vector<uint8_t> bytes = Encode(name, canvas);
+    if (!bytes.empty())
+        Bytes(name, bytes);
+}
+
+void AssetWriter::AppPng(const std::string& name, const Canvas& canvas)
+{
+    const std::vector<uint8_t> bytes = Encode(name, canvas);
+    if (!bytes.empty() && WriteFile(name, bytes))
+        ++m_written;
 }
 
 void AssetWriter::Bytes(const std::string& name, const std::vector<uint8_t>& bytes)

@@ -5,6 +5,7 @@
 // Every picture goes into the skin folder (skins/theme1/), where the toolkit looks up all
 // image names. Pictures under icon/, logo/ and keyboard/ and the program icon are also
 // written to the same place in the application folder, which holds those folders too.
+// A few files are no skin images and go to the application folder only (AppPng).
 
 #include "Canvas.h"
 
@@ -21,6 +22,8 @@ public:
     // Name relative to the skin folder, with '/' separators.
     void Png(const std::string& name, const Canvas& canvas);
     void Bytes(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Name relative to the application folder.
+    void AppPng(const std::string& name, const Canvas& canvas);
 
     // Records a failure that is not a write (bad input, unpaintable picture).
     void Fail(const std::string& message);
@@ -36,6 +39,8 @@ public:
     static std::string SkinFolder() { return "skins/theme1/"; }
 
 private:
+    // The PNG file of a canvas; empty (and the failure recorded) when it cannot be made.
+    std::vector<uint8_t> Encode(const std::string& name, const Canvas& canvas);
     bool WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes);
 
     std::string m_appFolder;

@@ -86,6 +86,11 @@ void PaintLogos(AssetWriter& out)
     out.Png("logo/logo_loading.png", Logo(300, 80, 60, 36));
 }
 
+// The sizes panels and docks ask an icon theme for; the tray takes its pictures from these too.
+constexpr int kThemeIconSizes[] = { 16, 22, 24, 32, 48 };
+// The window icon (toolkit resource 107): one picture the window manager scales.
+constexpr int kWindowIconSize = 48;
+
 void PaintProgramIcon(AssetWriter& out)
 {
     std::vector<IcoImage> images;
@@ -95,12 +100,23 @@ void PaintProgramIcon(AssetWriter& out)
         images.push_back({size, canvas.EncodePng()});
         if (size == 64)
             out.Png("Clavora.png", canvas);
+        if (size == kWindowIconSize)
+            out.Png("res/107.png", canvas);
     }
     const std::vector<uint8_t> ico = MakeIco(images);
     if (ico.empty())
         out.Fail("Clavora.ico: cannot build the icon");
     else
         out.Bytes("Clavora.ico", ico);
+
+    // Plain PNGs laid out as in the hicolor icon theme, so an installation copies the tree as
+    // it is; image loaders that refuse PNG entries inside an .ico read these.
+    for (int size : kThemeIconSizes) {
+        Canvas canvas(size, size);
+        DrawEmblem(canvas.Cr(), 0, 0, size);
+        const std::string side = std::to_string(size);
+        out.AppPng("icons/hicolor/" + side + "x" + side + "/apps/clavora.png", canvas);
+    }
 }
 
 // One frame of the busy spinner: a dim ring with a bright comet turning clockwise.

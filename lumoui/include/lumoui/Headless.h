@@ -50,6 +50,10 @@ int GetPresentCount(HWND hwnd);
 CRect GetPresentedRect(HWND hwnd);
 void ResetPresented(HWND hwnd);
 bool IsShown(HWND hwnd);
+// The window's icon: its size (empty when none was set) and a pixel as unpremultiplied
+// 0xAARRGGBB (0 outside it).
+CSize GetIconSize(HWND hwnd);
+ARGB GetIconPixel(HWND hwnd, int x, int y);
 // Number of window drags started by presses that no control took.
 int GetDragCount(HWND hwnd);
 HCURSOR GetCurrentCursor();

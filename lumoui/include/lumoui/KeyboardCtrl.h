@@ -15,7 +15,7 @@
 //   102 light       picture; every key outlined in cyan, faded by the key's byte of the
 //                   current light frame; animated by the toolkit's animation ticks
 //   103 custom      picture; every key outlined in its own colour; a click toggles the
-//                   clicked key between colour 0 and the custom colour
+//                   clicked key between colour 0 and the custom colour; the rubber band
 //   104 music       picture; every key outlined in its own colour
 // Any other value shows only what lies under the control.
 //

@@ -42,7 +42,10 @@ public:
     // Centres over `over` (else the owner) when that is visible and not minimised, otherwise
     // over the work area nearest the window; kept inside the work area.
     void CenterWindow(MWindow* over = nullptr);
-    void SetIcon(UINT resourceID) { m_iconId = resourceID; }
+    // The window's icon from an image resource (res/<id>.png in the skin folder); kept for a
+    // window created later. A resource that cannot be read is reported on stderr and leaves
+    // the icon as it was.
+    void SetIcon(UINT resourceID);
     // Brings the window to the front and shows it (restored when minimised).
     void BringToTop();
 
@@ -82,6 +85,7 @@ protected:
     // Destroys a window that still exists without routing its last messages to this object
     // (used by destructors, when the derived parts are already gone).
     void DestroyDetached();
+    void ApplyIcon();
 
     HWND m_hParent = nullptr;
     HWND m_hWnd = nullptr;

@@ -97,6 +97,9 @@ bool GetWindowRect(HWND hwnd, CRect* rect);
 bool ClientToScreen(HWND hwnd, CPoint* pt);
 bool ScreenToClient(HWND hwnd, CPoint* pt);
 bool SetWindowTextW(HWND hwnd, const std::string& text);
+// The icon the desktop shows for a top-level window: premultiplied ARGB32 rows (stride in
+// bytes). UI thread only; false without such a window.
+bool SetWindowIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size);
 std::string GetWindowTextW(HWND hwnd);
 intptr_t GetWindowLongPtrW(HWND hwnd, int index);
 intptr_t SetWindowLongPtrW(HWND hwnd, int index, intptr_t value); // previous value

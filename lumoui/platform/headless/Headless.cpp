@@ -125,6 +125,24 @@ bool IsShown(HWND hwnd)
     return b && b->Snapshot(hwnd, &w) && w.shown;
 }
 
+CSize GetIconSize(HWND hwnd)
+{
+    HeadlessBackend::Window w;
+    HeadlessBackend* b = HeadlessBackend::Instance();
+    return b && b->Snapshot(hwnd, &w) ? w.iconSize : CSize();
+}
+
+ARGB GetIconPixel(HWND hwnd, int x, int y)
+{
+    HeadlessBackend::Window w;
+    HeadlessBackend* b = HeadlessBackend::Instance();
+    if (!b || !b->Snapshot(hwnd, &w) || x < 0 || y < 0 || x >= w.iconSize.cx || y >= w.iconSize.cy) {
+        return 0;
+    }
+    return Unpremultiply(
+        w.icon[static_cast<size_t>(y) * static_cast<size_t>(w.iconSize.cx) + static_cast<size_t>(x)]);
+}
+
 int GetDragCount(HWND hwnd)
 {
     HeadlessBackend::Window w;

@@ -45,6 +45,22 @@ void HeadlessBackend::SetNativeRect(HWND hwnd, const CRect& screenRect)
     }
 }
 
+void HeadlessBackend::SetNativeIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end() || !pixels || size.cx <= 0 || size.cy <= 0) {
+        return;
+    }
+    Window& w = it->second;
+    w.icon.clear();
+    for (int y = 0; y < size.cy; ++y) {
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * (stride / 4);
+        w.icon.insert(w.icon.end(), row, row + size.cx);
+    }
+    w.iconSize = size;
+}
+
 void HeadlessBackend::BeginNativeDrag(HWND hwnd)
 {
     std::lock_guard lock(m_lock);

@@ -23,6 +23,8 @@ public:
         int presents = 0;
         CRect presented;
         int drags = 0;
+        std::vector<uint32_t> icon; // premultiplied ARGB32, as set
+        CSize iconSize; // empty while no icon was set
     };
 
     static HeadlessBackend* Instance(); // null when another backend runs
@@ -33,6 +35,7 @@ public:
     void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
     void SetNativeRect(HWND hwnd, const CRect& screenRect) override;
     void SetNativeTitle(HWND, const std::string&) override { }
+    void SetNativeIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size) override;
     void SetNativeTopmost(HWND, bool) override { }
     void MinimizeNativeWindow(HWND) override { }
     void RestoreNativeWindow(HWND) override { }

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lumo {
 
@@ -111,6 +113,31 @@ public:
         if (SDL_Window* w = WindowOf(hwnd)) {
             SDL_SetWindowTitle(w, title.c_str());
         }
+    }
+
+    void SetNativeIcon(HWND hwnd, const uint32_t* pixels, int stride, CSize size) override
+    {
+        SDL_Window* w = WindowOf(hwnd);
+        if (!w || !pixels || size.cx <= 0 || size.cy <= 0) {
+            return;
+        }
+        // SDL takes straight alpha; the toolkit's images are premultiplied.
+        std::vector<uint32_t> plain(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+        for (int y = 0; y < size.cy; ++y) {
+            const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * (stride / 4);
+            for (int x = 0; x < size.cx; ++x) {
+                plain[static_cast<size_t>(y) * static_cast<size_t>(size.cx) + static_cast<size_t>(x)]
+                    = Unpremultiply(row[x]);
+            }
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            plain.data(), size.cx, size.cy, 32, size.cx * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) {
+            std::fprintf(stderr, "lumoui: window icon not set: %s\n", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(w, surface);
+        SDL_FreeSurface(surface);
     }
 
     void SetNativeTopmost(HWND hwnd, bool topmost) override

@@ -391,6 +391,21 @@ TEST_F(KeyboardCtrlTest, RubberBandChecksTheKeysItTouches)
     EXPECT_EQ(static_cast<int>(Last(NOTIFY_CLICK)->wParam), -1) << "the press was beside the keys";
 }
 
+TEST_F(KeyboardCtrlTest, TheBandIsDrawnWhereItSelectsOrPaintsKeys)
+{
+    m_kb->EnableFrameSelect(true);
+    const CPoint start(kPictureOrigin.x + 5, kPictureOrigin.y + 5);
+    for (int mode : { KBMODE_SELECT, KBMODE_CUSTOM, KBMODE_LIGHT, KBMODE_MUSIC }) {
+        m_kb->SetKeyboardCtrlMode(mode);
+        Drag(start, { CPoint(start.x + 60, start.y + 40) });
+        ASSERT_TRUE(m_kb->IsFrameSelecting()) << mode;
+        const CRect band = m_kb->GetFrameRect();
+        const bool drawn = Pixel(band.left + 1, band.top) == 0xFF4CFF29u;
+        EXPECT_EQ(drawn, mode == KBMODE_SELECT || mode == KBMODE_CUSTOM) << mode;
+        Up(CPoint(start.x + 60, start.y + 40));
+    }
+}
+
 TEST_F(KeyboardCtrlTest, BandNarrowerThanSixPixelsSelectsNothing)
 {
     m_kb->EnableFrameSelect(true);
