@@ -101,6 +101,10 @@ bool DeviceWorker::RequestLightWrite(bool newMode)
 
 bool DeviceWorker::RunTask(int code)
 {
+    // A task meant for the model the window is still loading waits its turn, and macros go on
+    // meanwhile.
+    if (NeedsKeyboard(code) && KeyboardConnected() && !ModelReady())
+        return true;
     // From here on a change needs a task of its own: this one may have read the settings.
     if (code == task::kWriteLight) {
         int waiting = m_lightTasksWaiting.load();
@@ -116,10 +120,6 @@ bool DeviceWorker::RunTask(int code)
         m_tasks.RemoveFirst();
         return false;
     }
-    // The task is meant for the model the window is still loading: it waits its turn, and
-    // macros go on meanwhile.
-    if (!ModelReady())
-        return true;
     m_host.EnableMainWindow(false);
     RunKeyboardTask(code);
     if (ShowsWaitBox(code)) {
@@ -256,12 +256,10 @@ void DeviceWorker::RestoreKeyboard(const DeviceTaskContext& context)
     m_tasks.Append(task::kWriteKeys);
     if (!(context.menuFlags & kMenuLightPage))
         return;
-    if (family == ProtocolFamily::Report) {
-        // A report-protocol keyboard takes the mode number and its parameters in two writes.
-        m_lightModeApplied.store(false);
-        m_tasks.Append(task::kWriteLight);
-    }
-    m_tasks.Append(task::kWriteLight);
+    RequestLightWrite(true);
+    // A report-protocol keyboard takes the mode number and its parameters in two writes.
+    if (family == ProtocolFamily::Report)
+        RequestLightWrite(false);
     // Without stored custom colours there is nothing of the user's to give back.
     std::vector<KeyLight> colours;
     if (m_store.ListKeyLights(kCustomKeyLightSet, colours) > 0)
