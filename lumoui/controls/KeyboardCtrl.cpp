@@ -195,6 +195,8 @@ void KeyboardCtrl::SetKeyboardCtrlMode(int mode)
 {
     m_mode = mode;
     UpdateControl(true);
+    // A light animation may start to play.
+    WakeTicks();
 }
 
 // Selection and checks ----------------------------------------------------------------------------
@@ -314,6 +316,7 @@ void KeyboardCtrl::SetLightModeData(const uint8_t* data, int length)
         }
     }
     UpdateControl(true);
+    WakeTicks();
 }
 
 void KeyboardCtrl::SetLightSpeed(int speed)

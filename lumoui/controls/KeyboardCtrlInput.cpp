@@ -26,6 +26,7 @@ void KeyboardCtrl::RequestRedraw()
 {
     if (m_ticksRunning.load()) {
         m_redrawPending = true;
+        WakeTicks();
     } else {
         UpdateControl(true);
     }
@@ -291,6 +292,11 @@ void KeyboardCtrl::CalFrameSelect(CPoint pt)
 }
 
 // Animation tick (animation thread) -------------------------------------------------------------------
+
+bool KeyboardCtrl::NeedsTicks() const
+{
+    return m_redrawPending.load() || (m_mode.load() == KBMODE_LIGHT && Read(m_frameCount) > 0);
+}
 
 bool KeyboardCtrl::OnControlTimer()
 {

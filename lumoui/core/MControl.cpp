@@ -89,7 +89,14 @@ bool MControl::OnCheckMouseResponse(UINT, CPoint) { return false; }
 LRESULT MControl::OnWindowMessage(UINT, WPARAM, LPARAM) { return 0; }
 LRESULT MControl::OnMessage(UINT, UINT, WPARAM, LPARAM) { return 0; }
 void MControl::SetControlRect(CRect rect) { m_rect = rect; }
-void MControl::SetControlVisible(bool visible) { m_visible = visible; }
+void MControl::SetControlVisible(bool visible)
+{
+    m_visible = visible;
+    // Animated controls shown now (this one or any inside it) want their ticks.
+    if (visible) {
+        WakeTicks();
+    }
+}
 void MControl::SetControlWndVisible(bool) { }
 void MControl::SetControlEnabled(bool enabled) { m_enabled = enabled; }
 bool MControl::OnControlTimer() { return false; }
@@ -687,6 +694,21 @@ void MControl::AddMTimer()
 {
     if (m_manager) {
         m_manager->AddMTimer(this);
+    }
+}
+
+void MControl::WakeTicks()
+{
+    if (m_manager) {
+        m_manager->WakeAnimation();
+    }
+}
+
+void MControl::SetRunTimer(bool run)
+{
+    m_runTimer = run;
+    if (run) {
+        WakeTicks();
     }
 }
 

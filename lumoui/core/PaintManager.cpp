@@ -546,10 +546,31 @@ void PaintManager::KillMTimer(UINT id)
 
 void PaintManager::AddMTimer(MControl* control)
 {
-    std::lock_guard lock(m_animLock);
-    if (control && std::find(m_animList.begin(), m_animList.end(), control) == m_animList.end()) {
-        m_animList.push_back(control);
+    {
+        std::lock_guard lock(m_animLock);
+        if (control && std::find(m_animList.begin(), m_animList.end(), control) == m_animList.end()) {
+            m_animList.push_back(control);
+        }
     }
+    WakeAnimation();
+}
+
+void PaintManager::WakeAnimation()
+{
+    if (const UINT id = m_animTimerId.load()) {
+        RKTimer::WakeTimer(id);
+    }
+}
+
+bool PaintManager::IsTickWanted(UINT id)
+{
+    if (id != m_animTimerId.load()) {
+        return true;
+    }
+    std::lock_guard lock(m_animLock);
+    return std::any_of(m_animList.begin(), m_animList.end(), [](MControl* c) {
+        return c->IsRunTimer() && c->IsVisible() && c->IsParentVisible() && c->NeedsTicks();
+    });
 }
 
 void PaintManager::OnMTimer(UINT id)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <thread>
 #include <unordered_map>
@@ -44,6 +45,25 @@ bool Before(const timespec& a, const timespec& b)
 struct RKTimer::Runner {
     std::atomic<bool> stop { false };
     std::thread thread;
+    std::mutex wakeLock;
+    std::condition_variable wake;
+    bool woken = false; // guarded by wakeLock; cleared before each tick
+
+    // Blocks until WakeTimer or Stop.
+    void Sleep()
+    {
+        std::unique_lock lock(wakeLock);
+        wake.wait(lock, [this] { return woken || stop.load(); });
+    }
+
+    void Wake()
+    {
+        {
+            std::lock_guard lock(wakeLock);
+            woken = true;
+        }
+        wake.notify_all();
+    }
 };
 
 RKTimer::~RKTimer() { KillTimer(); }
@@ -70,9 +90,20 @@ void RKTimer::Run(RKTimer* self, UINT id, UINT period, std::string name, bool ap
         if (runner->stop.load()) {
             break;
         }
+        {
+            std::lock_guard lock(runner->wakeLock);
+            runner->woken = false;
+        }
         self->OnMTimer(id);
         if (application && !runner->stop.load()) {
             self->OnMTimer(id, name);
+        }
+        if (!runner->stop.load() && !self->IsTickWanted(id)) {
+            runner->Sleep();
+            // Woken: the next tick is one period away, on a grid starting now.
+            clock_gettime(CLOCK_MONOTONIC, &next);
+            AddNs(next, periodNs);
+            continue;
         }
         // Deadlines stay on the original grid; ticks missed while busy are skipped, not
         // delivered in a burst.
@@ -103,6 +134,8 @@ UINT RKTimer::SetTimer(UINT periodMs, const std::string& name, bool application)
 void RKTimer::Stop(const std::shared_ptr<Runner>& runner)
 {
     runner->stop.store(true);
+    // A sleeping timer must see the stop now, not at its next wake-up.
+    runner->Wake();
     if (!runner->thread.joinable()) {
         return;
     }
@@ -182,5 +215,21 @@ RKTimer* RKTimer::GetFSTimer(UINT id)
 }
 
 void RKTimer::OnMTimer(UINT, const std::string&) { }
+
+bool RKTimer::IsTickWanted(UINT) { return true; }
+
+void RKTimer::WakeTimer(UINT id)
+{
+    std::shared_ptr<Runner> runner;
+    {
+        std::lock_guard lock(m_lock);
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id; });
+        if (it == m_entries.end()) {
+            return;
+        }
+        runner = it->runner;
+    }
+    runner->Wake();
+}
 
 } // namespace lumo

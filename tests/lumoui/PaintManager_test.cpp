@@ -349,6 +349,34 @@ TEST_F(PaintManagerTest, HiddenAnimatedControlsGetNoTicks)
     EXPECT_EQ(c->m_ticks.load(), 1) << "ticks of other timers are ignored";
 }
 
+TEST_F(PaintManagerTest, TheAnimationTimerSleepsUnlessAShownControlNeedsTicks)
+{
+    Open();
+    TestControl* c = m_dlg->Add(1, CRect(0, 0, 20, 20));
+    c->AddMTimer();
+    UINT id = m_dlg->SetMTimer(1000000);
+    struct Case {
+        const char* name;
+        bool shown;
+        bool running;
+        bool needs;
+        bool wanted;
+    };
+    const Case cases[] {
+        { "shown, running, with work", true, true, true, true },
+        { "nothing to do", true, true, false, false },
+        { "hidden", false, true, true, false },
+        { "not running", true, false, true, false },
+    };
+    for (const Case& k : cases) {
+        c->SetVisible(k.shown);
+        c->SetRunTimer(k.running);
+        c->m_needsTicks = k.needs;
+        EXPECT_EQ(Pm().IsTickWanted(id), k.wanted) << k.name;
+    }
+    EXPECT_TRUE(Pm().IsTickWanted(id + 1000)) << "other timers tick as they always did";
+}
+
 TEST_F(PaintManagerTest, GenerateBitmapRendersOneControl)
 {
     Open();

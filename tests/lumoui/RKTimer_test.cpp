@@ -44,9 +44,25 @@ public:
         return m_ticks;
     }
 
+    bool IsTickWanted(UINT) override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_questions;
+        m_cv.notify_all();
+        return m_wanted;
+    }
+    // Waits (bounded) until the timer was asked n times in all whether it wants a tick.
+    bool WaitQuestions(int n)
+    {
+        std::unique_lock lock(m_lock);
+        return m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_questions >= n; });
+    }
+
     std::mutex m_lock;
     std::condition_variable m_cv;
     int m_ticks = 0;
+    int m_questions = 0;
+    bool m_wanted = true;
     UINT m_lastId = 0;
     std::thread::id m_tickThread;
     std::string m_appName;
@@ -72,6 +88,38 @@ TEST(RKTimer, TicksOnItsOwnThreadUntilKilled)
     EXPECT_EQ(t.Ticks(), after) << "no tick after KillTimer returned";
     EXPECT_EQ(RKTimer::GetFSTimer(id), nullptr);
     EXPECT_FALSE(t.GetTimerIsRun(id));
+}
+
+TEST(RKTimer, ATimerWithNothingToDoSleepsUntilWoken)
+{
+    CountingTimer t;
+    {
+        std::lock_guard lock(t.m_lock);
+        t.m_wanted = false;
+    }
+    UINT id = t.SetTimer(1, "anim", false);
+    ASSERT_TRUE(t.WaitQuestions(1));
+    // Asleep: a wake makes exactly one more tick, after which it is asked again.
+    EXPECT_EQ(t.Ticks(), 1);
+    t.WakeTimer(id);
+    ASSERT_TRUE(t.WaitQuestions(2));
+    EXPECT_EQ(t.Ticks(), 2);
+    // Wanted again: it keeps ticking once woken.
+    {
+        std::lock_guard lock(t.m_lock);
+        t.m_wanted = true;
+    }
+    t.WakeTimer(id);
+    ASSERT_TRUE(t.WaitTicks(5));
+    // A sleeping timer is killed at once.
+    int asked = 0;
+    {
+        std::lock_guard lock(t.m_lock);
+        t.m_wanted = false;
+        asked = t.m_questions;
+    }
+    ASSERT_TRUE(t.WaitQuestions(asked + 1));
+    EXPECT_EQ(t.KillTimer(id), 0);
 }
 
 TEST(RKTimer, ApplicationTimersAlsoGetTheirName)

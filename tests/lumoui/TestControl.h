@@ -31,6 +31,7 @@ public:
     bool OnControlScroll(bool vertical, lumo::UINT down, lumo::CPoint pt) override;
     bool OnControlKeyDown(lumo::UINT vk, lumo::UINT repeat, lumo::UINT flags) override;
     bool OnControlTimer() override;
+    bool NeedsTicks() const override { return m_needsTicks.load(); }
     bool OnNativeTimer(lumo::UINT key) override;
     bool SetControlFocus(bool focus) override;
 
@@ -44,6 +45,7 @@ public:
     bool m_handleScroll = true;
     bool m_handleKeys = false;
     bool m_requestRedrawOnTick = false;
+    std::atomic<bool> m_needsTicks { true };
     int m_rebuilds = 0;
     int m_draws = 0;
     int m_initCalls = 0;

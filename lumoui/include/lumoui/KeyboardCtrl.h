@@ -95,6 +95,8 @@ public:
     bool OnControlRButtonUp(UINT flags, CPoint pt) override;
     bool OnControlRButtonDblClk(UINT flags, CPoint pt) override;
     bool OnControlTimer() override;
+    // Ticks are needed for a coalesced repaint and while a light animation plays.
+    bool NeedsTicks() const override;
 
     // 1. Keys ------------------------------------------------------------------------------------
     // Appends a key (colour kDefaultKeyColor, unchecked, no tips); a non-empty icon file is

@@ -144,7 +144,12 @@ public:
     bool IsFocused() const { return m_focused; }
     bool IsPressedInside() const { return m_pressedInside; }
     bool IsRunTimer() const { return m_runTimer.load(); }
-    void SetRunTimer(bool run) { m_runTimer = run; }
+    // Starting wakes the window's animation timer.
+    void SetRunTimer(bool run);
+    // Whether the next animation tick has work for this control (any thread). Controls that
+    // run their timer animate on every tick unless they say otherwise; one that says no wakes
+    // the timer (WakeTicks) once it has work again.
+    virtual bool NeedsTicks() const { return true; }
     bool IsAnimationRunning() const { return m_animationRunning.load(); }
     void SetAnimationRunning(bool running) { m_animationRunning = running; }
     bool IsAnimating() const { return m_animating.load(); }
@@ -215,6 +220,8 @@ public:
     void ClearTooltip();
     // Registers with the window's animation timer (ticks need SetRunTimer(true) as well).
     void AddMTimer();
+    // Makes a sleeping animation timer tick again; any thread.
+    void WakeTicks();
     // Takes this control and its descendants out of the window's bookkeeping (hover, focus,
     // animation list, native timers, pending repaints); done before a control is deleted.
     void DetachFromManager();

@@ -170,12 +170,15 @@ public:
     void KillTimer(MControl* control);
     void ClearTimers();
     // The animation timer: ticks call OnTimer of registered controls that run their timer and
-    // are visible up to the dialog.
+    // are visible up to the dialog. It sleeps while none of those NeedsTicks; WakeAnimation
+    // (any thread) makes it tick again.
     UINT SetMTimer(UINT period);
     void KillMTimer(UINT id);
     void AddMTimer(MControl* control);
+    void WakeAnimation();
     using RKTimer::OnMTimer;
     void OnMTimer(UINT id) override;
+    bool IsTickWanted(UINT id) override;
 
     // 6. In-window message box and progress ------------------------------------------------------
     void SetMessage(const std::string& text, CRect box, MsgLevel level);

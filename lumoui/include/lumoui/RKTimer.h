@@ -2,7 +2,9 @@
 
 // Periodic timers that tick on their own thread, on absolute deadlines (no drift). The
 // paint manager derives from it for the animation timer; ticks run on the timer's thread,
-// so tick handlers must only touch state that is safe to share.
+// so tick handlers must only touch state that is safe to share. A timer whose owner says
+// after a tick that no further tick is wanted sleeps until WakeTimer: an idle window costs
+// no wake-ups.
 //
 // A derived class must call KillTimer() in its own destructor: ticks call its virtual
 // hooks, which are gone once the base destructor runs.
@@ -40,6 +42,13 @@ public:
     virtual void OnMTimer(UINT id, const std::string& name);
     // Every tick.
     virtual void OnMTimer(UINT id) = 0;
+    // Asked on the timer's thread after each tick: false lets the timer sleep until
+    // WakeTimer. By default every period ticks.
+    virtual bool IsTickWanted(UINT id);
+
+    // Makes a sleeping timer tick again within one period; any thread. A wake that comes
+    // during a tick keeps the timer from sleeping after it.
+    void WakeTimer(UINT id);
 
 private:
     struct Runner;

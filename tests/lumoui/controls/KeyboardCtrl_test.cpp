@@ -370,6 +370,26 @@ TEST_F(KeyboardCtrlTest, OnceTicksRunHoverIsRepaintedByTheNextTick)
     EXPECT_EQ(Outline(1), kOrange);
 }
 
+TEST_F(KeyboardCtrlTest, TicksAreNeededOnlyForAPendingRepaintOrAPlayingLight)
+{
+    m_kb->OnTimer();
+    EXPECT_FALSE(m_kb->NeedsTicks()) << "an idle picture lets the animation timer sleep";
+    Move(Centre(1));
+    EXPECT_TRUE(m_kb->NeedsTicks()) << "the hover's repaint waits for a tick";
+    m_kb->OnTimer();
+    EXPECT_FALSE(m_kb->NeedsTicks());
+
+    m_kb->SetKeyboardCtrlMode(KBMODE_LIGHT);
+    EXPECT_FALSE(m_kb->NeedsTicks()) << "no frames to play";
+    const uint8_t data[] = { 0, 0, 0, 0, 0, 0, 0, 0 };
+    m_kb->SetLightModeData(data, sizeof data);
+    m_kb->OnTimer();
+    EXPECT_TRUE(m_kb->NeedsTicks());
+    m_kb->SetKeyboardCtrlMode(KBMODE_CUSTOM);
+    m_kb->OnTimer();
+    EXPECT_FALSE(m_kb->NeedsTicks());
+}
+
 TEST_F(KeyboardCtrlTest, RubberBandChecksTheKeysItTouches)
 {
     m_kb->EnableFrameSelect(true);
