@@ -2,6 +2,8 @@
 
 #include "PrivateBus.h"
 
+#include "support/Received.h"
+
 #include "platform/BusLoop.h"
 #include "platform/Login1Names.h"
 #include "platform/Login1StandIn.h"
@@ -9,47 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 namespace clavora {
 namespace {
 
-using namespace std::chrono_literals;
-
-// What a watcher reported, in order.
-class Reports {
-public:
-    SleepWatcher::Handler Handler()
-    {
-        return [this](bool sleeping) {
-            std::lock_guard lock(m_lock);
-            m_seen.push_back(sleeping);
-            m_changed.notify_all();
-        };
-    }
-
-    // Waits for `count` reports in all and returns them.
-    std::vector<bool> WaitFor(size_t count)
-    {
-        std::unique_lock lock(m_lock);
-        m_changed.wait_for(lock, 10s, [&] { return m_seen.size() >= count; });
-        return m_seen;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<bool> m_seen;
-};
-
 TEST(LogindSleepWatcher, ReportsTheLoginManagersSleepsAndResumesOnly)
 {
     test::PrivateBus bus;
     ASSERT_FALSE(bus.Address().empty());
-    Reports reports;
+    test::Received<bool> reports;
     LogindSleepWatcher watcher(bus.Address());
     ASSERT_TRUE(watcher.Start(reports.Handler()));
 

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "support/Received.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -49,33 +50,7 @@ int WaitExit(pid_t pid)
 }
 
 // Collects the messages an instance hands to its consumer.
-class Inbox {
-public:
-    SingleInstance::MessageHandler Handler()
-    {
-        return [this](InstanceMessage message) {
-            std::lock_guard guard(m_lock);
-            m_messages.push_back(message);
-            m_changed.notify_all();
-        };
-    }
-    std::vector<InstanceMessage> WaitFor(size_t count)
-    {
-        std::unique_lock guard(m_lock);
-        m_changed.wait_for(guard, std::chrono::milliseconds(kLivenessMs), [&] { return m_messages.size() >= count; });
-        return m_messages;
-    }
-    std::vector<InstanceMessage> Now()
-    {
-        std::lock_guard guard(m_lock);
-        return m_messages;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<InstanceMessage> m_messages;
-};
+using Inbox = test::Received<InstanceMessage>;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:

@@ -18,7 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::TaskRig;
 
-// Counts its runs; the test waits for a number of them.
+// Counts its runs and the questions whether it is idle (answered from `idle`); the test waits
+// for a number of them.
 class CountingThread final : public CThreadBasic {
 public:
     using CThreadBasic::CThreadBasic;
@@ -27,7 +28,13 @@ public:
     bool WaitForRuns(int count)
     {
         std::unique_lock lock(m_lock);
-        return m_ran.wait_for(lock, 5s, [&] { return m_runs >= count; });
+        return m_changed.wait_for(lock, 5s, [&] { return m_runs >= count; });
+    }
+
+    bool WaitForIdleQuestions(int count)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 5s, [&] { return m_questions >= count; });
     }
 
     int Runs()
@@ -36,18 +43,29 @@ public:
         return m_runs;
     }
 
+    std::atomic<bool> idle { false };
+
 protected:
     void Run() override
     {
         std::lock_guard lock(m_lock);
         ++m_runs;
-        m_ran.notify_all();
+        m_changed.notify_all();
+    }
+
+    bool IsIdle() override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_questions;
+        m_changed.notify_all();
+        return idle.load();
     }
 
 private:
     std::mutex m_lock;
-    std::condition_variable m_ran;
+    std::condition_variable m_changed;
     int m_runs = 0;
+    int m_questions = 0;
 };
 
 TEST(CThreadBasic, StartsOnceStopsAndStartsAgain)
@@ -115,56 +133,11 @@ TEST(CThreadBasic, CyclesKeepAbsoluteDeadlinesAndSkipOverruns)
     EXPECT_EQ(clock.Deadlines(), expected);
 }
 
-// Idle after every run until told otherwise; the test follows each run and each idle wait.
-class IdleThread final : public CThreadBasic {
-public:
-    explicit IdleThread(test::TestClock& clock)
-        : CThreadBasic(clock)
-    {
-    }
-    ~IdleThread() override { Stop(); }
-
-    // Waits until the thread has asked whether it is idle `count` times in all.
-    bool WaitForIdleQuestions(int count)
-    {
-        std::unique_lock lock(m_lock);
-        return m_asked.wait_for(lock, 5s, [&] { return m_questions >= count; });
-    }
-
-    int Runs()
-    {
-        std::lock_guard lock(m_lock);
-        return m_runs;
-    }
-
-    std::atomic<bool> idle { true };
-
-protected:
-    void Run() override
-    {
-        std::lock_guard lock(m_lock);
-        ++m_runs;
-    }
-
-    bool IsIdle() override
-    {
-        std::lock_guard lock(m_lock);
-        ++m_questions;
-        m_asked.notify_all();
-        return idle.load();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_asked;
-    int m_runs = 0;
-    int m_questions = 0;
-};
-
 TEST(CThreadBasic, AnIdleThreadWaitsForWakeInsteadOfItsPeriod)
 {
     test::TestClock clock;
-    IdleThread thread(clock);
+    CountingThread thread(clock);
+    thread.idle.store(true);
     ASSERT_EQ(thread.Start(), 1);
     ASSERT_TRUE(thread.WaitForIdleQuestions(1));
     // Between the question and the wait no period is paused: the thread blocks until woken.

@@ -70,14 +70,7 @@ void StoreProfileState(TaskRig& rig)
 {
     const int macro = rig.AddMacro("M", 1, { { kMacroEventKeyDown, test::kVkA, 20 }, { kMacroEventKeyUp, test::kVkA, 20 } });
     rig.Save({ Assign(4, kKeyFunctionKey, 5), Assign(6, kKeyFunctionMacro, macro) });
-    LightRecord light;
-    light.name = "401";
-    light.mode = kLightMode;
-    light.brightness = 3;
-    light.speed = 2;
-    light.color_value = 0x00FF00;
-    light.config_func = 0x0003;
-    ASSERT_NE(rig.store.InsertLight(light), 0);
+    ASSERT_NE(rig.store.InsertLight(test::StoredLight(kLightMode)), 0);
     KeyLight painted;
     painted.key_code = kPaintedKey;
     painted.key_rgb = static_cast<int>(kPaintedColour);
@@ -242,7 +235,7 @@ TEST(KeyboardRestore, TheRestoredReportKeyboardHoldsTheProfile)
     EXPECT_EQ(state.report_macros.at(0).events.size(), 2u);
     EXPECT_EQ(state.report_light.mode, kLightMode);
     EXPECT_TRUE(state.report_light.params_set);
-    EXPECT_EQ(state.report_light.color, 0x00FF00u);
+    EXPECT_EQ(state.report_light.color, 0x123456u);
     EXPECT_EQ(test::AsVector(std::span(state.key_colours).first(4)), test::Hex("ff 00 00 ff"));
 }
 

@@ -27,17 +27,7 @@ using ::testing::IsEmpty;
 
 LightRecord Light(int mode, int configFunc = 0x0003)
 {
-    LightRecord light;
-    light.name = "100";
-    light.mode = mode;
-    light.brightness = 4;
-    light.speed = 2;
-    light.direction = 1;
-    light.colorful = 1;
-    light.colorindex = 5;
-    light.color_value = 0x123456;
-    light.config_func = configFunc;
-    return light;
+    return test::StoredLight(mode, configFunc);
 }
 
 // Makes `mode` the light page's current mode, with `option` chosen in its option list.

@@ -237,6 +237,21 @@ KeyAssignment Assign(int keyCode, int type, int value)
     return assignment;
 }
 
+LightRecord StoredLight(int mode, int configFunc)
+{
+    LightRecord light;
+    light.name = "100";
+    light.mode = mode;
+    light.brightness = 4;
+    light.speed = 2;
+    light.direction = 1;
+    light.colorful = 1;
+    light.colorindex = 5;
+    light.color_value = 0x123456;
+    light.config_func = configFunc;
+    return light;
+}
+
 // --- TaskRig -----------------------------------------------------------------------------------
 
 TaskRig::TaskRig()

@@ -115,6 +115,10 @@ protocol::KeyIndexMap TestKeyIndex();
 
 KeyAssignment Assign(int keyCode, int type, int value);
 
+// Stored settings of a light mode: brightness 4, speed 2, direction 1, multicolour, preset 5,
+// colour 0x123456.
+LightRecord StoredLight(int mode, int configFunc = 0x0003);
+
 struct MacroStepSpec {
     int type;
     int virtualKey;
