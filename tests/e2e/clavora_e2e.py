@@ -21,7 +21,9 @@ What a session offers:
   texts), `e2e.screenshot()`, `e2e.artifact(name)`, `e2e.start_sound()`, `e2e.start_bus()`,
   `e2e.start_tray_host()` (xfce4-panel with its notification area along the top of the screen,
   `TRAY_PANEL_HEIGHT` pixels high), `e2e.bus_call(service, path, method, *args)` (gdbus on the
-  session's bus), `e2e.opened()` (what went to xdg-open, which is a recorder here).
+  session's bus), `e2e.opened()` (what went to xdg-open, which is a recorder here),
+  `e2e.start_system_bus()` and `e2e.announce("sleep", "resume")` (the login manager's sleep
+  signals on a private system bus).
 - App: `ui()` / `wait_ui(cond, what)` (the UI probe: `Ui.control/shown/rect/text/items/item`,
   `Ui.program` with the queued device tasks and more), `settle()`,
   `click(x, y, title)`, `click_control(id, title)`, `click_rect`, `click_tab(tab id)`,
@@ -29,7 +31,7 @@ What a session offers:
   stand-in keyboard; a dump keeps every report until "clear"; `virtual_states(dump, report id)`
   decodes what the virtual device sent),
   `instance(cmd)` (the single-instance socket), `state()` (the state line), `settings()`,
-  `store()` (sqlite3, read-only), `screenshot(title, save)`, `wait_exit()`, `stderr()`.
+  `store(model, writable=False)` (sqlite3), `screenshot(title, save)`, `wait_exit()`, `stderr()`.
 - `ctl.k...`: the control IDs of app/mainwnd/ControlIds.h by name.
 
 Every wait polls a condition with a deadline (`wait_for`); nothing sleeps for a fixed time.
@@ -433,11 +435,13 @@ class App:
             return {}
         return dict(parser["settings"]) if parser.has_section("settings") else {}
 
-    def store(self, model="Halcyon 104"):
-        """A read-only connection to a model's store."""
+    def store(self, model="Halcyon 104", writable=False):
+        """A connection to a model's store, read-only unless asked (a test that writes puts in
+        what the program has no page for yet)."""
         path = os.path.join(self.e2e.env["XDG_DATA_HOME"], DEVICE_NAME + " Files", "db", model + "_data_v1.db")
         wait_for(lambda: os.path.exists(path), f"the store {path}")
-        return sqlite3.connect("file:" + path + "?mode=ro", uri=True, timeout=scaled(10))
+        return sqlite3.connect("file:" + path + ("?mode=rw" if writable else "?mode=ro"), uri=True,
+                               timeout=scaled(10))
 
 
 class E2E:
@@ -529,12 +533,26 @@ class E2E:
         wait_for(lambda: self._run(["pactl", "set-default-sink", "ci_sink"], check_rc=False, rc=True) == 0,
                  "the sound server")
 
-    def start_bus(self):
-        """A private session bus (for the tray icon)."""
+    def _start_dbus(self):
+        """A private dbus-daemon (its session configuration lets anyone take any name); its address."""
         proc = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE)
         address = proc.stdout.readline().decode().strip()
         check(address, "dbus-daemon gave no address")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
+
+    def start_bus(self):
+        """A private session bus (for the tray icon)."""
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_dbus()
+
+    def start_system_bus(self):
+        """A private bus that programs started afterwards take for the system bus, where
+        `announce` plays the login manager."""
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_dbus()
+
+    def announce(self, *words):
+        """The login manager's sleep signals on the private system bus, in order: "sleep" is
+        PrepareForSleep(true), "resume" PrepareForSleep(false)."""
+        self._run([os.path.join(self.bin_dir, "clavora-login1-standin"), self.env["DBUS_SYSTEM_BUS_ADDRESS"], *words])
 
     def start_tray_host(self):
         """xfce4-panel with its notification area on this session's display and bus; returns
