@@ -68,7 +68,8 @@ LRESULT KeyboardDlg::RouteAnyCode(UINT id, UINT code, WPARAM wParam, LPARAM lPar
     default:
         break;
     }
-    if (id == ctl::kPlayCount && code == lumo::NOTIFY_EDITEND)
+    // The fixed delay is a play setting too: it is saved when its edit ends as well.
+    if ((id == ctl::kPlayCount || id == ctl::kFixedDelay) && code == lumo::NOTIFY_EDITEND)
         return m_macroPage.OnPlayCountEditEnd();
     if (id == ctl::kEventList && code == lumo::NOTIFY_EDITEND)
         return m_macroPage.HasEventSelection() ? m_macroPage.OnEventListEditEnd() : 0;
@@ -99,9 +100,10 @@ LRESULT KeyboardDlg::RouteClick(UINT id)
         return m_profileList.OnExport();
     // Buttons that have nothing to do.
     case ctl::kCustomSlotButton:
-    case ctl::kInsertEvent:
     case ctl::kEventTime:
         return 1;
+    case ctl::kInsertEvent:
+        return m_macroPage.OnInsert();
     case ctl::kAutostart:
         return m_settingsPage.OnAutostart();
     case ctl::kRestoreDefaults:
