@@ -3,9 +3,11 @@
 #include "description/KeyCodes.h"
 #include "device/ConsumerUsage.h"
 #include "device/IVirtualKeys.h"
+#include "platform/RealtimeScope.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace clavora {
 
@@ -46,7 +48,9 @@ void MacroPlayer::PlayMacro(int macroId, const KeepPlaying& keepPlaying)
     MacroRecord macro;
     if (!m_store.GetMacro(macroId, macro))
         return;
-    DeviceClock::TimePoint due = m_clock.Now();
+    // On a busy machine an ordinary thread wakes milliseconds late; the reports should not.
+    const RealtimeScope punctual;
+    std::optional<DeviceClock::TimePoint> due;
     for (int run = 0; run < macro.play_times; ++run) {
         const bool complete = PlayOnce(macroId, due, keepPlaying);
         m_device.ResetReports();
@@ -55,10 +59,13 @@ void MacroPlayer::PlayMacro(int macroId, const KeepPlaying& keepPlaying)
     }
 }
 
-bool MacroPlayer::PlayOnce(int macroId, DeviceClock::TimePoint& due, const KeepPlaying& keepPlaying)
+bool MacroPlayer::PlayOnce(int macroId, std::optional<DeviceClock::TimePoint>& start, const KeepPlaying& keepPlaying)
 {
     std::vector<MacroEvent> events;
     m_store.ListMacroEvents(macroId, events);
+    // The schedule starts with the first event, once the store was read; later runs go on
+    // from where the one before ended.
+    DeviceClock::TimePoint& due = start ? *start : start.emplace(m_clock.Now());
     for (const MacroEvent& event : events) {
         if (keepPlaying && !keepPlaying())
             return false;

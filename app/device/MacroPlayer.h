@@ -9,10 +9,12 @@
 // slept one after another, so the time a report takes to write and the sleeps' own lateness do
 // not add up over a long macro. Only when the worker falls behind by more than a whole delay (a
 // stalled system) does the rest of the macro move later, keeping the delay after the late event.
+// Where the system allows, the worker plays with real-time scheduling (RealtimeScope).
 
 #include "device/DeviceClock.h"
 
 #include <functional>
+#include <optional>
 
 namespace clavora {
 
@@ -38,7 +40,7 @@ public:
 
 private:
     // False when the playback was cut short.
-    bool PlayOnce(int macroId, DeviceClock::TimePoint& due, const KeepPlaying& keepPlaying);
+    bool PlayOnce(int macroId, std::optional<DeviceClock::TimePoint>& start, const KeepPlaying& keepPlaying);
     void Send(const MacroEvent& event);
     bool WaitUntil(DeviceClock::TimePoint deadline, const KeepPlaying& keepPlaying);
 
