@@ -4,19 +4,19 @@
 #include "lumoui/CImageButton.h"
 #include "lumoui/CRecordList.h"
 #include "lumoui/MTabCtrl.h"
-#include "lumoui/MenuWnd.h"
 #include "lumoui/Messages.h"
 #include "lumoui/WindowApi.h"
 #include "mainwnd/CUIMessageBox.h"
 #include "mainwnd/ControlIds.h"
+#include "mainwnd/CursorMenu.h"
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
 #include "store/MacroEvent.h"
 #include "store/MacroRecord.h"
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 
 namespace clavora {
 
@@ -28,8 +28,6 @@ using lumo::UINT;
 using lumo::WPARAM;
 
 constexpr int kTextPasteCopy = 32;
-constexpr int kMenuEdge = 6;
-constexpr int kMenuWidth = 200;
 
 // A recorded key travels to the window in one message: the usage and the press in wParam, the
 // time in lParam.
@@ -47,9 +45,16 @@ void SetNumber(lumo::MEdit* edit, int value)
         edit->SetTitle(std::to_string(value));
 }
 
-bool Checked(const lumo::CRadioButton* radio)
+// The position of the checked button of a radio group, counted from `first`; `first` when none
+// is checked.
+template <size_t N>
+int CheckedChoice(const std::array<lumo::CRadioButton*, N>& group, int first)
 {
-    return radio && radio->GetCheck();
+    for (size_t i = 0; i < N; ++i) {
+        if (group[i] && group[i]->GetCheck())
+            return first + static_cast<int>(i);
+    }
+    return first;
 }
 
 std::uint64_t MonotonicMicroseconds()
@@ -119,77 +124,46 @@ bool MacroPageBinding::OnWindowKey(UINT message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
-LRESULT MacroPageBinding::OnPlaySettingsEdited()
-{
-    m_model.SavePlaySettings();
-    return 1;
-}
-
-LRESULT MacroPageBinding::OnEventDelayEdited()
-{
-    m_model.SaveEvents();
-    return 1;
-}
-
-LRESULT MacroPageBinding::OnListButton(UINT id)
+LRESULT MacroPageBinding::OnClick(UINT id)
 {
     switch (id) {
     case ctl::kMacroNew:
         m_model.New();
-        return 1;
+        break;
     case ctl::kMacroDelete:
         m_model.Delete();
-        return 1;
+        break;
     case ctl::kMacroCopy:
         m_model.Copy();
-        return 1;
+        break;
     case ctl::kMacroRename:
         m_model.Rename();
-        return 1;
+        break;
+    case ctl::kEventUp:
+        m_model.MoveEvent(-1);
+        break;
+    case ctl::kEventDown:
+        m_model.MoveEvent(1);
+        break;
+    case ctl::kEventDelete:
+        m_model.DeleteEvent();
+        break;
+    case ctl::kInsertEvent:
+        m_editor.Insert();
+        break;
+    case ctl::kMacroSave:
+        m_model.SaveEvents();
+        break;
+    case ctl::kRecordStart:
+        m_model.StartRecording();
+        break;
+    case ctl::kRecordStop:
+        m_model.StopRecording();
+        break;
     default:
         // Import and export belong to the exchange files.
         return 0;
     }
-}
-
-LRESULT MacroPageBinding::OnEventButton(UINT id)
-{
-    switch (id) {
-    case ctl::kEventUp:
-        m_model.MoveEvent(-1);
-        return 1;
-    case ctl::kEventDown:
-        m_model.MoveEvent(1);
-        return 1;
-    case ctl::kEventDelete:
-        m_model.DeleteEvent();
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-LRESULT MacroPageBinding::OnInsert()
-{
-    m_editor.Insert();
-    return 1;
-}
-
-LRESULT MacroPageBinding::OnSave()
-{
-    m_model.SaveEvents();
-    return 1;
-}
-
-LRESULT MacroPageBinding::OnRecordStart()
-{
-    m_model.StartRecording();
-    return 1;
-}
-
-LRESULT MacroPageBinding::OnRecordStop()
-{
-    m_model.StopRecording();
     return 1;
 }
 
@@ -298,11 +272,7 @@ void MacroPageBinding::SetPlayCount(int count)
 
 int MacroPageBinding::DelayType() const
 {
-    for (size_t i = 0; i < m_c.delayKinds.size(); ++i) {
-        if (Checked(m_c.delayKinds[i]))
-            return kDelayRecorded + static_cast<int>(i);
-    }
-    return kDelayRecorded;
+    return CheckedChoice(m_c.delayKinds, kDelayRecorded);
 }
 
 void MacroPageBinding::SetDelayType(int type)
@@ -325,11 +295,7 @@ void MacroPageBinding::SetFixedDelay(int ms)
 
 int MacroPageBinding::EventKind() const
 {
-    for (size_t i = 0; i < m_c.eventKinds.size(); ++i) {
-        if (Checked(m_c.eventKinds[i]))
-            return kEventKindKey + static_cast<int>(i);
-    }
-    return kEventKindKey;
+    return CheckedChoice(m_c.eventKinds, kEventKindKey);
 }
 
 void MacroPageBinding::ResetEventKind()
@@ -445,15 +411,9 @@ bool MacroPageBinding::SetRecording(bool on)
 
 void MacroPageBinding::ShowPasteMenu()
 {
-    lumo::CPoint at;
-    lumo::GetCursorPos(&at);
-    auto menu = std::make_unique<lumo::MenuWnd>();
-    if (!menu->Create(m_dlg.GetSafeHwnd(), at, msg::kMacroListMenu, "img_menu_bk.png", kMenuEdge, kMenuWidth,
-            lumo::BACKMODE_FRAME))
-        return;
-    menu->AddMenu(Text(kTextPasteCopy), static_cast<UINT>(MacroPageModel::kMenuPasteCopy));
     // The chosen command comes back to the main window as its macro list menu message.
-    menu->ShowModal(lumo::SW_SHOW);
+    ShowCursorMenu(m_dlg.GetSafeHwnd(), msg::kMacroListMenu,
+        { { Text(kTextPasteCopy), static_cast<UINT>(MacroPageModel::kMenuPasteCopy) } });
 }
 
 } // namespace clavora

@@ -28,14 +28,8 @@ public:
     void Reload() { m_model.Fill(); }
     lumo::LRESULT OnMacroList(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnKeyCapture(lumo::UINT code);
-    lumo::LRESULT OnPlaySettingsEdited();
-    lumo::LRESULT OnEventDelayEdited();
-    lumo::LRESULT OnListButton(lumo::UINT id);
-    lumo::LRESULT OnEventButton(lumo::UINT id);
-    lumo::LRESULT OnInsert();
-    lumo::LRESULT OnSave();
-    lumo::LRESULT OnRecordStart();
-    lumo::LRESULT OnRecordStop();
+    // The page's buttons: the list's, the event list's, insert, save, start and stop.
+    lumo::LRESULT OnClick(lumo::UINT id);
     lumo::LRESULT OnMenuCommand(lumo::LPARAM item);
     // A key the key filter recorded (the window's message 1654).
     lumo::LRESULT OnRecorderKey(lumo::WPARAM wParam, lumo::LPARAM lParam);

@@ -151,23 +151,26 @@ void MacroPageModel::Rename()
 
 void MacroPageModel::EndRename(int row)
 {
-    if (row < 0 || row >= m_list.Count())
-        row = m_list.Selection();
+    row = EditedRow(m_list, row);
     if (row < 0)
         return;
     const int id = m_list.RowData(row);
     const std::string name = m_list.RowText(row);
-    if (ContainsBlockedWord(name, m_host.BlockedWords())) {
-        m_host.ShowMessage(kTextBlockedName, kTitleName);
-    } else if (name.empty()) {
-        m_host.ShowMessage(kTextEmptyName, kTitleName);
-    } else if (m_store.RenameMacro(id, name)) {
+    int refusal = 0;
+    if (ContainsBlockedWord(name, m_host.BlockedWords()))
+        refusal = kTextBlockedName;
+    else if (name.empty())
+        refusal = kTextEmptyName;
+    else if (m_store.RenameMacro(id, name)) {
         m_list.SetRowText(row, DisplayText(name));
         return;
     }
+    // The old name is back in the row before the message says why.
     MacroRecord stored;
     if (m_store.GetMacro(id, stored))
         m_list.SetRowText(row, DisplayText(stored.name));
+    if (refusal)
+        m_host.ShowMessage(refusal, kTitleName);
 }
 
 // --- Showing a macro -----------------------------------------------------------------------------
@@ -197,6 +200,8 @@ void MacroPageModel::ShowNone()
 {
     m_selected = 0;
     m_host.EnableEditing(false);
+    // No settings of a macro that is gone stay in sight.
+    ResetFields();
     m_events.Clear();
 }
 

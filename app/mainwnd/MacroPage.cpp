@@ -222,8 +222,9 @@ void MacroPage::Layout(const CRect& client)
     for (size_t i = 0; i < m_c.delayKinds.size(); ++i)
         Place(m_c.delayKinds[i], CRect(delayX[i], 315, delayX[i + 1] - 10, 345));
     Place(m_c.fixedDelay, CRect(delayX[3], 315, right, 345));
+    // Only one of the two shows at a time, in the same place.
     Place(m_c.recordStart, CRect(x, 370, x + 220, 400));
-    Place(m_c.recordStop, CRect(x + 230, 370, right, 400));
+    Place(m_c.recordStop, CRect(x, 370, x + 220, 400));
 }
 
 void MacroPage::RefreshTexts()
@@ -255,8 +256,7 @@ void MacroPage::RefreshTexts()
 lumo::LRESULT MacroPage::OnDelayKind(UINT id)
 {
     Enable(m_c.fixedDelay, id == ctl::kDelayFixed);
-    m_binding->OnPlaySettingsEdited();
-    return 1;
+    return OnPlayCountEditEnd();
 }
 
 // --- Feature entry points ---------------------------------------------------------------------
@@ -268,20 +268,28 @@ lumo::LRESULT MacroPage::OnMacroList(UINT code, lumo::WPARAM wParam, lumo::LPARA
     return m_binding->OnMacroList(code, wParam, lParam);
 }
 lumo::LRESULT MacroPage::OnKeyCapture(UINT code, lumo::WPARAM, lumo::LPARAM) { return m_binding->OnKeyCapture(code); }
-lumo::LRESULT MacroPage::OnPlayCountEditEnd() { return m_binding->OnPlaySettingsEdited(); }
-lumo::LRESULT MacroPage::OnEventListEditEnd() { return m_binding->OnEventDelayEdited(); }
+lumo::LRESULT MacroPage::OnPlayCountEditEnd()
+{
+    m_binding->Model().SavePlaySettings();
+    return 1;
+}
+lumo::LRESULT MacroPage::OnEventListEditEnd()
+{
+    m_binding->Model().SaveEvents();
+    return 1;
+}
 bool MacroPage::HasEventSelection() const
 {
     return m_c.events && m_c.events->GetCurSel() >= 0;
 }
 // The kind is read when Insert is pressed.
 lumo::LRESULT MacroPage::OnEventKind(UINT) { return 1; }
-lumo::LRESULT MacroPage::OnListButton(UINT id) { return m_binding->OnListButton(id); }
-lumo::LRESULT MacroPage::OnInsert() { return m_binding->OnInsert(); }
-lumo::LRESULT MacroPage::OnRecordStart() { return m_binding->OnRecordStart(); }
-lumo::LRESULT MacroPage::OnRecordStop() { return m_binding->OnRecordStop(); }
-lumo::LRESULT MacroPage::OnEventButton(UINT id) { return m_binding->OnEventButton(id); }
-lumo::LRESULT MacroPage::OnSave() { return m_binding->OnSave(); }
+lumo::LRESULT MacroPage::OnListButton(UINT id) { return m_binding->OnClick(id); }
+lumo::LRESULT MacroPage::OnInsert() { return m_binding->OnClick(ctl::kInsertEvent); }
+lumo::LRESULT MacroPage::OnRecordStart() { return m_binding->OnClick(ctl::kRecordStart); }
+lumo::LRESULT MacroPage::OnRecordStop() { return m_binding->OnClick(ctl::kRecordStop); }
+lumo::LRESULT MacroPage::OnEventButton(UINT id) { return m_binding->OnClick(id); }
+lumo::LRESULT MacroPage::OnSave() { return m_binding->OnClick(ctl::kMacroSave); }
 lumo::LRESULT MacroPage::OnMenuCommand(lumo::LPARAM item) { return m_binding->OnMenuCommand(item); }
 lumo::LRESULT MacroPage::OnRecorderKey(lumo::WPARAM wParam, lumo::LPARAM lParam)
 {

@@ -11,6 +11,11 @@ int RowOfData(const INameListView& list, int id)
     return -1;
 }
 
+int EditedRow(const INameListView& list, int row)
+{
+    return row >= 0 && row < list.Count() ? row : list.Selection();
+}
+
 std::vector<std::string> RowTexts(const INameListView& list)
 {
     std::vector<std::string> texts;

@@ -30,6 +30,8 @@ public:
 
 // The first row holding this id; -1 when none does.
 int RowOfData(const INameListView& list, int id);
+// The row an in-place edit ended on: `row` when it is one, else the selected row; -1 for none.
+int EditedRow(const INameListView& list, int row);
 // Every row's text, in order.
 std::vector<std::string> RowTexts(const INameListView& list);
 

@@ -141,8 +141,7 @@ void ProfileListModel::Rename()
 
 void ProfileListModel::EndRename(int row)
 {
-    if (row < 0 || row >= m_list.Count())
-        row = m_list.Selection();
+    row = EditedRow(m_list, row);
     if (row < 0)
         return;
     const int id = m_list.RowData(row);

@@ -209,6 +209,7 @@ TEST_F(MacroPageModelTest, SelectingShowsTheMacroAndItsEvents)
     page.Select(-1);
     EXPECT_EQ(page.GetSelectedMacro(), 0);
     EXPECT_FALSE(host.editing);
+    EXPECT_EQ(std::make_tuple(fields.playCount, fields.delayType), std::make_tuple(1, 1));
 }
 
 TEST_F(MacroPageModelTest, DeleteRemovesTheKeysOfEveryProfileAndShowsTheRowBefore)
