@@ -22,17 +22,12 @@ namespace clavora {
 
 namespace {
 
-using lumo::LPARAM;
-using lumo::LRESULT;
-using lumo::UINT;
-using lumo::WPARAM;
-
 constexpr int kTextPasteCopy = 32;
 
 // A recorded key travels to the window in one message: the usage and the press in wParam, the
 // time in lParam.
-static_assert(sizeof(WPARAM) >= 8 && sizeof(LPARAM) >= 8, "a recorded key needs 64-bit message parameters");
-constexpr WPARAM kPressedBit = WPARAM { 1 } << 32;
+static_assert(sizeof(lumo::WPARAM) >= 8 && sizeof(lumo::LPARAM) >= 8, "a recorded key needs 64-bit message parameters");
+constexpr lumo::WPARAM kPressedBit = lumo::WPARAM { 1 } << 32;
 
 int NumberOf(const lumo::MEdit* edit)
 {
@@ -82,7 +77,7 @@ void MacroPageBinding::Prepare()
 
 // --- Notifications --------------------------------------------------------------------------------
 
-LRESULT MacroPageBinding::OnMacroList(UINT code, WPARAM wParam, LPARAM lParam)
+lumo::LRESULT MacroPageBinding::OnMacroList(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     switch (code) {
     case lumo::NOTIFY_PRESS:
@@ -99,7 +94,7 @@ LRESULT MacroPageBinding::OnMacroList(UINT code, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT MacroPageBinding::OnKeyCapture(UINT code)
+lumo::LRESULT MacroPageBinding::OnKeyCapture(lumo::UINT code)
 {
     if (code == lumo::NOTIFY_EDITBEGIN) {
         m_editor.BeginKeyCapture();
@@ -112,7 +107,7 @@ LRESULT MacroPageBinding::OnKeyCapture(UINT code)
     return 0;
 }
 
-bool MacroPageBinding::OnWindowKey(UINT message, WPARAM wParam, LPARAM lParam)
+bool MacroPageBinding::OnWindowKey(lumo::UINT message, lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     if (!m_editor.IsCapturing())
         return false;
@@ -124,7 +119,7 @@ bool MacroPageBinding::OnWindowKey(UINT message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
-LRESULT MacroPageBinding::OnClick(UINT id)
+lumo::LRESULT MacroPageBinding::OnClick(lumo::UINT id)
 {
     switch (id) {
     case ctl::kMacroNew:
@@ -167,12 +162,12 @@ LRESULT MacroPageBinding::OnClick(UINT id)
     return 1;
 }
 
-LRESULT MacroPageBinding::OnMenuCommand(LPARAM item)
+lumo::LRESULT MacroPageBinding::OnMenuCommand(lumo::LPARAM item)
 {
     return m_model.OnMenuCommand(static_cast<int>(item)) ? 1 : 0;
 }
 
-LRESULT MacroPageBinding::OnRecorderKey(WPARAM wParam, LPARAM lParam)
+lumo::LRESULT MacroPageBinding::OnRecorderKey(lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     m_model.OnRecorderKey(static_cast<std::uint32_t>(wParam & 0xFFFFFFFFu), (wParam & kPressedBit) != 0,
         static_cast<std::uint64_t>(lParam));
@@ -401,8 +396,8 @@ bool MacroPageBinding::SetRecording(bool on)
     // Runs on a thread of the key filter's link, with the filter busy: hand the key over and go.
     const bool recording = filter->SetRecorder([window](const PhysicalKeyEvent& event) {
         const std::uint64_t time = event.timeUs != 0 ? event.timeUs : MonotonicMicroseconds();
-        lumo::PostMessageW(window, msg::kRecorderKey, WPARAM { event.usage } | (event.pressed ? kPressedBit : 0),
-            static_cast<LPARAM>(time));
+        lumo::PostMessageW(window, msg::kRecorderKey, lumo::WPARAM { event.usage } | (event.pressed ? kPressedBit : 0),
+            static_cast<lumo::LPARAM>(time));
     });
     if (!recording)
         filter->SetRecorder({});
@@ -413,7 +408,7 @@ void MacroPageBinding::ShowPasteMenu()
 {
     // The chosen command comes back to the main window as its macro list menu message.
     ShowCursorMenu(m_dlg.GetSafeHwnd(), msg::kMacroListMenu,
-        { { Text(kTextPasteCopy), static_cast<UINT>(MacroPageModel::kMenuPasteCopy) } });
+        { { Text(kTextPasteCopy), static_cast<lumo::UINT>(MacroPageModel::kMenuPasteCopy) } });
 }
 
 } // namespace clavora
