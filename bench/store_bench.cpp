@@ -1,49 +1,16 @@
 // Cost of the store's hot writes and reads on a real file in a temporary data folder.
 
+#include "FreshStore.h"
 #include "store/DataStore.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 namespace {
 
 using clavora::DataStore;
-
-// A temporary data folder for the whole run, removed at exit.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "clavora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-    }
-    ~BenchFolder()
-    {
-        DataStore::GetInstance().Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-
-private:
-    std::string m_folder;
-};
-
-// Each benchmark starts on a new, empty file, so rows left by another one do not slow it.
-DataStore& FreshStore(const char* model)
-{
-    static BenchFolder folder;
-    DataStore& store = DataStore::GetInstance();
-    store.DeleteForDevice(model);
-    if (!store.OpenForDevice(model))
-        std::abort();
-    return store;
-}
+using clavora::bench::FreshStore;
 
 std::vector<clavora::KeyLight> FullKeyboard()
 {

@@ -38,4 +38,13 @@ int ConsumerUsageOfKeyCode(int keyCode)
     return index >= 0 && index < kMediaCodeCount ? kConsumerUsages[index] : 0;
 }
 
+int KeyCodeOfConsumerUsage(int usage)
+{
+    for (int index = 0; index < kMediaCodeCount; ++index) {
+        if (usage != 0 && kConsumerUsages[index] == usage)
+            return kFirstMediaCode + index;
+    }
+    return 0;
+}
+
 } // namespace clavora

@@ -2,15 +2,25 @@
 
 // MacroPlayer - plays a stored macro through the virtual keyboard on the device worker: every
 // event pressed or released in record order with its delay (at least 5 ms), the whole list
-// `play_times` times, and everything released before, between and after the repetitions.
+// `play_times` times, and everything the program pressed released before, between and after the
+// repetitions (keys the user holds on the keyboard stay held).
+//
+// Each report is due at a fixed time: the delays are added to an absolute deadline rather than
+// slept one after another, so the time a report takes to write and the sleeps' own lateness do
+// not add up over a long macro. Only when the worker falls behind by more than a whole delay (a
+// stalled system) does the rest of the macro move later, keeping the delay after the late event.
+// Where the system allows, the worker plays with real-time scheduling (RealtimeScope).
+
+#include "device/DeviceClock.h"
 
 #include <functional>
+#include <optional>
 
 namespace clavora {
 
 class DataStore;
-class DeviceClock;
 class IVirtualKeys;
+struct MacroEvent;
 
 class MacroPlayer {
 public:
@@ -30,8 +40,9 @@ public:
 
 private:
     // False when the playback was cut short.
-    bool PlayOnce(int macroId, const KeepPlaying& keepPlaying);
-    bool Wait(int ms, const KeepPlaying& keepPlaying);
+    bool PlayOnce(int macroId, std::optional<DeviceClock::TimePoint>& start, const KeepPlaying& keepPlaying);
+    void Send(const MacroEvent& event);
+    bool WaitUntil(DeviceClock::TimePoint deadline, const KeepPlaying& keepPlaying);
 
     IVirtualKeys& m_device;
     DataStore& m_store;

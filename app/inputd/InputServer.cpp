@@ -64,7 +64,8 @@ void InputServer::Run(std::chrono::milliseconds idleExit)
             fds.push_back({client->fd.Get(), POLLIN, 0});
         int timeout = -1;
         if (idleExit.count() > 0 && m_clients.empty()) {
-            // Rounded up: a wake-up a little early would otherwise end the spell a little early.
+            // Rounded up: a poll of the rounded-down time would wake just before the end and
+            // end the quiet spell up to a millisecond early.
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(idleSince + idleExit - Clock::now());
             if (left.count() <= 0)
                 return;

@@ -3,9 +3,9 @@
 #include "keys/CustomKeyDlg.h"
 #include "lumoui/KeyFuncControl.h"
 #include "lumoui/KeyboardCtrl.h"
-#include "lumoui/MenuWnd.h"
 #include "mainwnd/CUIMessageBox.h"
 #include "mainwnd/ControlIds.h"
+#include "mainwnd/CursorMenu.h"
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
 
@@ -27,9 +27,6 @@ struct MenuCommand {
 };
 constexpr MenuCommand kKeyMenu[] { { KeyPageModel::kMenuRestoreDefault, 201 }, { KeyPageModel::kMenuAssignMacro, 206 },
     { KeyPageModel::kMenuAssignShortcut, 209 }, { KeyPageModel::kMenuDisable, 202 } };
-
-constexpr int kMenuEdge = 6;
-constexpr int kMenuWidth = 200;
 
 } // namespace
 
@@ -83,16 +80,11 @@ LRESULT KeyPageBinding::OnMenuCommand(LPARAM item)
 
 void KeyPageBinding::ShowKeyMenu()
 {
-    lumo::CPoint at;
-    lumo::GetCursorPos(&at);
-    auto menu = std::make_unique<lumo::MenuWnd>();
-    if (!menu->Create(m_dlg.GetSafeHwnd(), at, msg::kKeyPageMenu, "img_menu_bk.png", kMenuEdge, kMenuWidth,
-            lumo::BACKMODE_FRAME))
-        return;
+    std::vector<MenuEntry> entries;
     for (const MenuCommand& entry : kKeyMenu)
-        menu->AddMenu(Text(entry.text), static_cast<UINT>(entry.command));
+        entries.push_back({ Text(entry.text), static_cast<UINT>(entry.command) });
     // The chosen command comes back to the main window as its key menu message.
-    menu->ShowModal(lumo::SW_SHOW);
+    ShowCursorMenu(m_dlg.GetSafeHwnd(), msg::kKeyPageMenu, entries);
 }
 
 // --- IKeyPictureView ------------------------------------------------------------------------------

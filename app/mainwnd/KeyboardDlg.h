@@ -125,6 +125,8 @@ public:
     const std::set<int>& GetMediaKeys() const { return m_mediaKeys; }
     TaskQueue& GetTaskQueue() { return m_tasks; }
     MacroPlayQueue& GetMacroPlayQueue() { return m_macroQueue; }
+    // Null when the program runs without the key filter.
+    KeyFilter* GetKeyFilter() { return m_keyFilter.get(); }
     DataStore& GetStore();
     bool IsInterfaceFound() const { return m_interfaceFound; }
     int GetConnectionMode() const { return m_connectionMode; }
@@ -139,6 +141,7 @@ public:
 
     // --- MDialog --------------------------------------------------------------------------------
     lumo::LRESULT OnWindowMessage(lumo::UINT msg, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
+    bool PreTranslateMessage(lumo::MSG* msg) override;
     bool OnInitDialog() override;
     void InitUI(lumo::CRect client) override;
     void UISize(lumo::CRect client) override;

@@ -233,6 +233,9 @@ lumo::LRESULT KeyboardDlg::OnTabClick(int index)
     FrameControls& f = frame;
     const TabSpec* tab = f.tabBar ? TabById(f.tabBar->GetItemID(index)) : nullptr;
     m_currentPage.store(index);
+    // The stop button goes out of sight with the macro page.
+    if (!tab || tab->id != ctl::kTabMacros)
+        m_macroPage.EndRecording();
     const bool homeShown = !tab || tab->id == ctl::kTabHome;
     Show(home.version, homeShown);
     Show(home.copyright, homeShown);

@@ -45,6 +45,24 @@ constexpr const char* kClosedPopups[] { "CloseWindowTipDlg", "CustomKeyDlg", "Wa
 constexpr const char* kMessageBoxTitle = "MessageBox";
 constexpr const char* kHiddenPopups[] { "KeyboardTip Window", "ComboWnd" };
 
+// What a key typed in the window sends, which the macro page's key capture field may take.
+bool IsKeyMessage(UINT message)
+{
+    switch (message) {
+    case lumo::WM_KEYDOWN:
+    case lumo::WM_KEYUP:
+    case lumo::WM_SYSKEYDOWN:
+    case lumo::WM_SYSKEYUP:
+    case lumo::WM_CHAR:
+    case lumo::WM_IME_STARTCOMPOSITION:
+    case lumo::WM_IME_COMPOSITION:
+    case lumo::WM_IME_ENDCOMPOSITION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The connection mode icons: wired, receiver, Bluetooth.
 const char* ModeIcon(int connectionMode)
 {
@@ -65,6 +83,8 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (OnPrivateMessage(message, wParam, lParam, result))
         return result;
+    if (IsKeyMessage(message) && m_macroPage.OnWindowKey(message, wParam, lParam))
+        return 0;
     switch (message) {
     case msg::kRecorderKey:
         return m_macroPage.OnRecorderKey(wParam, lParam);
@@ -89,6 +109,15 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return MDialog::OnWindowMessage(message, wParam, lParam);
+}
+
+bool KeyboardDlg::PreTranslateMessage(lumo::MSG* message)
+{
+    // While the key capture field catches a key, Tab is a key like any other, not a focus move.
+    if (message && message->hwnd == GetSafeHwnd() && IsKeyMessage(message->message)
+        && m_macroPage.OnWindowKey(message->message, message->wParam, message->lParam))
+        return true;
+    return MDialog::PreTranslateMessage(message);
 }
 
 bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -237,6 +266,7 @@ LRESULT KeyboardDlg::OnCloseButton()
         exitMode = ReadSetting(kSettingExitMode);
     }
     if (exitMode == kExitModeHide) {
+        m_macroPage.EndRecording();
         ShowWindow(lumo::SW_HIDE);
         ReportState();
     } else {
@@ -248,6 +278,7 @@ LRESULT KeyboardDlg::OnCloseButton()
 void KeyboardDlg::QuitSequence()
 {
     // Nothing stays held and the keyboard goes back to the system before the process ends.
+    m_macroPage.EndRecording();
     if (m_keyFilter)
         m_keyFilter->Quit();
     if (m_tray)

@@ -73,7 +73,8 @@ LRESULT KeyboardDlg::RouteAnyCode(UINT id, UINT code, WPARAM wParam, LPARAM lPar
     // Sliders being dragged: the light page follows them before they are let go.
     if (code == lumo::NOTIFY_POSITION && (id == ctl::kSpeed || InRange(id, ctl::kRedSlider, ctl::kRedSlider + 2)))
         return m_lightPage.OnSliderPosition(id, wParam);
-    if (id == ctl::kPlayCount && code == lumo::NOTIFY_EDITEND)
+    // The fixed delay is a play setting too: it is saved when its edit ends as well.
+    if ((id == ctl::kPlayCount || id == ctl::kFixedDelay) && code == lumo::NOTIFY_EDITEND)
         return m_macroPage.OnPlayCountEditEnd();
     if (id == ctl::kEventList && code == lumo::NOTIFY_EDITEND)
         return m_macroPage.HasEventSelection() ? m_macroPage.OnEventListEditEnd() : 0;
@@ -105,9 +106,10 @@ LRESULT KeyboardDlg::RouteClick(UINT id)
     case ctl::kCustomSlotButton:
         return m_lightPage.OnCustomSlotApply();
     // Buttons that have nothing to do.
-    case ctl::kInsertEvent:
     case ctl::kEventTime:
         return 1;
+    case ctl::kInsertEvent:
+        return m_macroPage.OnInsert();
     case ctl::kAutostart:
         return m_settingsPage.OnAutostart();
     case ctl::kRestoreDefaults:

@@ -1,5 +1,6 @@
 #include "mainwnd/MacroPage.h"
 
+#include "macros/MacroPageBinding.h"
 #include "lumoui/CArea.h"
 #include "lumoui/CImageButton.h"
 #include "lumoui/CRecordList.h"
@@ -39,7 +40,12 @@ constexpr int kTextEventListCaption = 333;
 constexpr std::array<int, 4> kTextEventButtons { 325, 326, 327, 328 };
 constexpr std::array<int, 3> kTextHeaders { 323, 324, 325 };
 constexpr int kTextSave = 329;
-constexpr std::array<int, 3> kTextMouseButtons { 307, 308, 309 };
+// The mouse buttons an event can press, with the Windows virtual keys events store them as.
+struct MouseChoice {
+    int text;
+    long virtualKey;
+};
+constexpr MouseChoice kMouseButtons[] { { 307, 1 }, { 308, 2 }, { 309, 4 } };
 
 constexpr std::array<const char*, 4> kEventButtonImages { "btn_record_time.png", "btn_record_up.png",
     "btn_record_down.png", "btn_record_del.png" };
@@ -56,8 +62,11 @@ constexpr const char* kDefaultFixedDelay = "10";
 MacroPage::MacroPage(KeyboardDlg& dlg, MacroPageControls& controls)
     : m_dlg(dlg)
     , m_c(controls)
+    , m_binding(std::make_unique<MacroPageBinding>(dlg, controls))
 {
 }
+
+MacroPage::~MacroPage() = default;
 
 void MacroPage::Build(lumo::MTabLayout* page)
 {
@@ -66,6 +75,7 @@ void MacroPage::Build(lumo::MTabLayout* page)
     BuildPlaySettings(page);
     BuildEventList(page);
     FillLists();
+    m_binding->Prepare();
 }
 
 void MacroPage::BuildList(lumo::MTabLayout* page)
@@ -84,12 +94,13 @@ void MacroPage::BuildEventEditor(lumo::MTabLayout* page)
         m_c.eventKinds[i] = MakeRadio(page, ctl::kEventKindKey + static_cast<UINT>(i), Text(kTextEventKinds[i]), "MACRO_EVENT");
     if (m_c.eventKinds[0])
         m_c.eventKinds[0]->SetCheck(true);
+    // Editing the field catches a key; the window hands it every key meanwhile.
     m_c.keyCapture = MakeEdit(page, ctl::kKeyCapture, std::string(), false);
-    if (m_c.keyCapture)
-        m_c.keyCapture->SetReadOnly(true);
     m_c.eventAction = MakeCombo(page, ctl::kEventAction);
     m_c.mouseButtons = MakeCombo(page, ctl::kMouseButtonList);
     m_c.eventNumber = MakeEdit(page, ctl::kEventNumber, "0", true);
+    if (m_c.eventNumber)
+        m_c.eventNumber->SetLimitText(lumo::CRecordList::kDelayLimit);
     m_c.insert = MakeApplyButton(page, ctl::kInsertEvent, Text(kTextInsert));
 }
 
@@ -106,7 +117,7 @@ void MacroPage::BuildPlaySettings(lumo::MTabLayout* page)
         m_c.delayKinds[0]->SetCheck(true);
     m_c.fixedDelay = MakeEdit(page, ctl::kFixedDelay, kDefaultFixedDelay, true);
     if (m_c.fixedDelay) {
-        m_c.fixedDelay->SetLimitText(5);
+        m_c.fixedDelay->SetLimitText(lumo::CRecordList::kDelayLimit);
         m_c.fixedDelay->SetEnabled(false);
     }
     m_c.recordStart = MakeApplyButton(page, ctl::kRecordStart, Text(kTextRecordStart));
@@ -150,8 +161,8 @@ void MacroPage::FillLists()
     if (m_c.mouseButtons) {
         const int chosen = m_c.mouseButtons->GetCurSel();
         m_c.mouseButtons->DelAllItems();
-        for (size_t i = 0; i < kTextMouseButtons.size(); ++i)
-            m_c.mouseButtons->AddItem(Text(kTextMouseButtons[i]), static_cast<long>(i + 1));
+        for (const MouseChoice& choice : kMouseButtons)
+            m_c.mouseButtons->AddItem(Text(choice.text), choice.virtualKey);
         m_c.mouseButtons->SetCurSel(chosen >= 0 ? chosen : 0);
     }
 }
@@ -211,8 +222,9 @@ void MacroPage::Layout(const CRect& client)
     for (size_t i = 0; i < m_c.delayKinds.size(); ++i)
         Place(m_c.delayKinds[i], CRect(delayX[i], 315, delayX[i + 1] - 10, 345));
     Place(m_c.fixedDelay, CRect(delayX[3], 315, right, 345));
+    // Only one of the two shows at a time, in the same place.
     Place(m_c.recordStart, CRect(x, 370, x + 220, 400));
-    Place(m_c.recordStop, CRect(x + 230, 370, right, 400));
+    Place(m_c.recordStop, CRect(x, 370, x + 220, 400));
 }
 
 void MacroPage::RefreshTexts()
@@ -244,27 +256,50 @@ void MacroPage::RefreshTexts()
 lumo::LRESULT MacroPage::OnDelayKind(UINT id)
 {
     Enable(m_c.fixedDelay, id == ctl::kDelayFixed);
-    return 1;
+    return OnPlayCountEditEnd();
 }
 
 // --- Feature entry points ---------------------------------------------------------------------
 
-void MacroPage::Reload() { }
-lumo::LRESULT MacroPage::OnMacroList(UINT, lumo::WPARAM, lumo::LPARAM) { return 0; }
-lumo::LRESULT MacroPage::OnKeyCapture(UINT, lumo::WPARAM, lumo::LPARAM) { return 0; }
-lumo::LRESULT MacroPage::OnPlayCountEditEnd() { return 0; }
-lumo::LRESULT MacroPage::OnEventListEditEnd() { return 0; }
+// The macro editor's and recording's work lives in the binding (macros/).
+void MacroPage::Reload() { m_binding->Reload(); }
+lumo::LRESULT MacroPage::OnMacroList(UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam)
+{
+    return m_binding->OnMacroList(code, wParam, lParam);
+}
+lumo::LRESULT MacroPage::OnKeyCapture(UINT code, lumo::WPARAM, lumo::LPARAM) { return m_binding->OnKeyCapture(code); }
+lumo::LRESULT MacroPage::OnPlayCountEditEnd()
+{
+    m_binding->Model().SavePlaySettings();
+    return 1;
+}
+lumo::LRESULT MacroPage::OnEventListEditEnd()
+{
+    m_binding->Model().SaveEvents();
+    return 1;
+}
 bool MacroPage::HasEventSelection() const
 {
     return m_c.events && m_c.events->GetCurSel() >= 0;
 }
-lumo::LRESULT MacroPage::OnEventKind(UINT) { return 0; }
-lumo::LRESULT MacroPage::OnListButton(UINT) { return 0; }
-lumo::LRESULT MacroPage::OnRecordStart() { return 0; }
-lumo::LRESULT MacroPage::OnRecordStop() { return 0; }
-lumo::LRESULT MacroPage::OnEventButton(UINT) { return 0; }
-lumo::LRESULT MacroPage::OnSave() { return 0; }
-lumo::LRESULT MacroPage::OnMenuCommand(lumo::LPARAM) { return 0; }
-lumo::LRESULT MacroPage::OnRecorderKey(lumo::WPARAM, lumo::LPARAM) { return 0; }
+// The kind is read when Insert is pressed.
+lumo::LRESULT MacroPage::OnEventKind(UINT) { return 1; }
+lumo::LRESULT MacroPage::OnListButton(UINT id) { return m_binding->OnClick(id); }
+lumo::LRESULT MacroPage::OnInsert() { return m_binding->OnClick(ctl::kInsertEvent); }
+lumo::LRESULT MacroPage::OnRecordStart() { return m_binding->OnClick(ctl::kRecordStart); }
+lumo::LRESULT MacroPage::OnRecordStop() { return m_binding->OnClick(ctl::kRecordStop); }
+lumo::LRESULT MacroPage::OnEventButton(UINT id) { return m_binding->OnClick(id); }
+lumo::LRESULT MacroPage::OnSave() { return m_binding->OnClick(ctl::kMacroSave); }
+lumo::LRESULT MacroPage::OnMenuCommand(lumo::LPARAM item) { return m_binding->OnMenuCommand(item); }
+lumo::LRESULT MacroPage::OnRecorderKey(lumo::WPARAM wParam, lumo::LPARAM lParam)
+{
+    return m_binding->OnRecorderKey(wParam, lParam);
+}
+bool MacroPage::OnWindowKey(UINT message, lumo::WPARAM wParam, lumo::LPARAM lParam)
+{
+    return m_binding->OnWindowKey(message, wParam, lParam);
+}
+void MacroPage::EndRecording() { m_binding->Model().StopRecording(); }
+bool MacroPage::IsRecording() const { return m_binding->Model().IsRecording(); }
 
 } // namespace clavora

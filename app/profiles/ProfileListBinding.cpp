@@ -1,7 +1,6 @@
 #include "profiles/ProfileListBinding.h"
 
 #include "device/TaskCodes.h"
-#include "lumoui/DListBox.h"
 #include "lumoui/KeyboardCtrl.h"
 #include "mainwnd/CUIMessageBox.h"
 #include "mainwnd/KeyboardDlg.h"
@@ -17,7 +16,8 @@ using lumo::WPARAM;
 ProfileListBinding::ProfileListBinding(KeyboardDlg& dlg, KeyPageControls& controls)
     : m_dlg(dlg)
     , m_c(controls)
-    , m_model(dlg.GetStore(), *this, *this)
+    , m_names(controls.profileList)
+    , m_model(dlg.GetStore(), m_names, *this)
 {
 }
 
@@ -51,66 +51,6 @@ LRESULT ProfileListBinding::OnRename()
 {
     m_model.Rename();
     return 1;
-}
-
-// --- IProfileListView ---------------------------------------------------------------------------
-
-void ProfileListBinding::Clear()
-{
-    if (m_c.profileList)
-        m_c.profileList->DeleteAllItems();
-}
-
-void ProfileListBinding::Add(const std::string& text, int profile)
-{
-    if (m_c.profileList)
-        m_c.profileList->AddString(text, static_cast<long>(profile), 0);
-}
-
-void ProfileListBinding::Remove(int row)
-{
-    if (m_c.profileList)
-        m_c.profileList->DeleteItem(row);
-}
-
-int ProfileListBinding::Count() const
-{
-    return m_c.profileList ? m_c.profileList->GetItemCount() : 0;
-}
-
-std::string ProfileListBinding::RowText(int row) const
-{
-    return m_c.profileList ? m_c.profileList->GetItemText(row) : std::string();
-}
-
-void ProfileListBinding::SetRowText(int row, const std::string& text)
-{
-    if (!m_c.profileList)
-        return;
-    m_c.profileList->ModifyItemString(row, text);
-    m_c.profileList->UpdateControl(true);
-}
-
-int ProfileListBinding::RowProfile(int row) const
-{
-    return m_c.profileList ? static_cast<int>(m_c.profileList->GetItemData(row)) : 0;
-}
-
-int ProfileListBinding::Selection() const
-{
-    return m_c.profileList ? m_c.profileList->GetCurSel() : -1;
-}
-
-void ProfileListBinding::Select(int row)
-{
-    if (m_c.profileList)
-        m_c.profileList->SetCurSel(row);
-}
-
-void ProfileListBinding::OpenEditor()
-{
-    if (m_c.profileList)
-        m_c.profileList->ShowEdit();
 }
 
 // --- IProfileHost ---------------------------------------------------------------------------------

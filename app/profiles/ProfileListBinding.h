@@ -5,6 +5,7 @@
 // and the keyboard write that follows a deletion.
 
 #include "lumoui/Types.h"
+#include "mainwnd/DListBoxNames.h"
 #include "profiles/ProfileListModel.h"
 
 namespace clavora {
@@ -12,7 +13,7 @@ namespace clavora {
 class KeyboardDlg;
 struct KeyPageControls;
 
-class ProfileListBinding final : private IProfileListView, private IProfileHost {
+class ProfileListBinding final : private IProfileHost {
 public:
     ProfileListBinding(KeyboardDlg& dlg, KeyPageControls& controls);
 
@@ -23,17 +24,6 @@ public:
     lumo::LRESULT OnRename();
 
 private:
-    // IProfileListView
-    void Clear() override;
-    void Add(const std::string& text, int profile) override;
-    void Remove(int row) override;
-    int Count() const override;
-    std::string RowText(int row) const override;
-    void SetRowText(int row, const std::string& text) override;
-    int RowProfile(int row) const override;
-    int Selection() const override;
-    void Select(int row) override;
-    void OpenEditor() override;
     // IProfileHost
     int CurrentProfile() const override;
     void SetCurrentProfile(int profile) override;
@@ -47,6 +37,7 @@ private:
 
     KeyboardDlg& m_dlg;
     KeyPageControls& m_c;
+    DListBoxNames m_names;
     ProfileListModel m_model;
 };
 

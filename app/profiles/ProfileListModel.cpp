@@ -1,11 +1,11 @@
 #include "profiles/ProfileListModel.h"
 
 #include "mainwnd/DisplayNames.h"
+#include "mainwnd/NameRules.h"
 #include "startup/Language.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace clavora {
 
@@ -40,14 +40,7 @@ ProfileListModel::ProfileListModel(DataStore& store, IProfileListView& list, IPr
 
 bool ProfileListModel::IsRefusedName(const std::string& name, const std::vector<std::string>& blocked)
 {
-    if (name.empty())
-        return true;
-    // Only ASCII letters have a case here; the bytes of other characters stay as they are.
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(blocked.begin(), blocked.end(),
-        [&](const std::string& word) { return !word.empty() && lower.find(word) != std::string::npos; });
+    return name.empty() || ContainsBlockedWord(name, blocked);
 }
 
 std::string ProfileListModel::DisplayText(const std::string& stored)
@@ -70,7 +63,7 @@ void ProfileListModel::Load()
 
     int active = m_store.GetActiveProfile();
     if (active == 0 || RowOf(active) < 0) {
-        active = m_list.RowProfile(0);
+        active = m_list.RowData(0);
         m_store.SetActiveProfile(active);
     }
     m_list.Select(RowOf(active));
@@ -115,23 +108,14 @@ void ProfileListModel::Add()
 
 std::string ProfileListModel::NewName() const
 {
-    const std::string word = ProfileWord();
-    std::vector<std::string> taken;
-    for (int row = 0; row < m_list.Count(); ++row)
-        taken.push_back(m_list.RowText(row));
-    for (int number = 1; number < kMaxNameNumber; ++number) {
-        std::string name = NumberedName(word, number);
-        if (std::find(taken.begin(), taken.end(), name) == taken.end())
-            return name;
-    }
-    return NumberedName(word, kMaxNameNumber);
+    return FirstFreeNumberedName(ProfileWord(), RowTexts(m_list));
 }
 
 void ProfileListModel::Delete()
 {
     if (m_list.Count() < 2 || m_list.Selection() < 0)
         return;
-    const int id = m_list.RowProfile(m_list.Selection());
+    const int id = m_list.RowData(m_list.Selection());
     if (!m_host.Confirm(kTextConfirmDelete, kTitleConfirmDelete))
         return;
     // The list may have been loaded again while the question was open.
@@ -140,7 +124,7 @@ void ProfileListModel::Delete()
         return;
     m_list.Remove(row);
     m_list.Select(row - 1);
-    const int current = m_list.RowProfile(std::max(row - 1, 0));
+    const int current = m_list.RowData(std::max(row - 1, 0));
     m_host.SetCurrentProfile(current);
     // The deleted profile can be active no longer; the one shown takes its place, and the key
     // filter performs it rather than the deleted one.
@@ -157,11 +141,10 @@ void ProfileListModel::Rename()
 
 void ProfileListModel::EndRename(int row)
 {
-    if (row < 0 || row >= m_list.Count())
-        row = m_list.Selection();
+    row = EditedRow(m_list, row);
     if (row < 0)
         return;
-    const int id = m_list.RowProfile(row);
+    const int id = m_list.RowData(row);
     const std::string name = m_list.RowText(row);
     if (IsRefusedName(name, m_host.BlockedWords())) {
         m_host.ShowMessage(kTextNameRefused, kTitleNameRefused);
@@ -182,7 +165,7 @@ void ProfileListModel::Switch()
         return;
     }
     m_host.EnableKeyPicture(true);
-    const int id = m_list.RowProfile(row);
+    const int id = m_list.RowData(row);
     m_host.SetCurrentProfile(id);
     m_store.SetActiveProfile(id);
     ShowCurrent();
@@ -196,11 +179,7 @@ void ProfileListModel::ShowCurrent()
 
 int ProfileListModel::RowOf(int profile) const
 {
-    for (int row = 0; row < m_list.Count(); ++row) {
-        if (m_list.RowProfile(row) == profile)
-            return row;
-    }
-    return -1;
+    return RowOfData(m_list, profile);
 }
 
 } // namespace clavora

@@ -18,7 +18,6 @@ class DataStore;
 class ProfileListModel {
 public:
     static constexpr int kMaxProfiles = 200;
-    static constexpr int kMaxNameNumber = 1000;
 
     ProfileListModel(DataStore& store, IProfileListView& list, IProfileHost& host);
 

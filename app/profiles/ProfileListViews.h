@@ -3,30 +3,15 @@
 // What the profile list's operations need from the list control and the window around it.
 // The main window binds them to the real controls; tests bind them to recorders.
 
+#include "mainwnd/NameListView.h"
+
 #include <string>
 #include <vector>
 
 namespace clavora {
 
 // The rows of the profile list: a shown text and the profile's id each.
-class IProfileListView {
-public:
-    virtual ~IProfileListView() = default;
-    virtual void Clear() = 0;
-    virtual void Add(const std::string& text, int profile) = 0;
-    virtual void Remove(int row) = 0;
-    virtual int Count() const = 0;
-    virtual std::string RowText(int row) const = 0;
-    virtual void SetRowText(int row, const std::string& text) = 0;
-    // 0 for a bad row.
-    virtual int RowProfile(int row) const = 0;
-    // -1 when no row is selected.
-    virtual int Selection() const = 0;
-    // -1 selects none. Notifies nothing.
-    virtual void Select(int row) = 0;
-    // Opens the in-place editor on the selected row.
-    virtual void OpenEditor() = 0;
-};
+using IProfileListView = INameListView;
 
 class IProfileHost {
 public:

@@ -6,6 +6,13 @@
 
 namespace clavora {
 
+// Values of delay_type: how the delays of newly recorded events are set.
+enum MacroDelayType : int {
+    kDelayRecorded = 1, // the time measured between the events
+    kDelayNone = 2,
+    kDelayFixed = 3, // delay_time
+};
+
 struct MacroRecord {
     int macro_id = 0; // row key; what type-3 key assignments store
     int play_times = 1; // 1-99

@@ -292,7 +292,8 @@ TEST_F(KeyboardDlgTest, RoutingResults)
         { ctl::kBrightnessLabel, lumo::NOTIFY_CLICK, 0 },
         // Features still to come answer 0.
         { ctl::kProfileImport, lumo::NOTIFY_CLICK, 0 },
-        { ctl::kMacroList, lumo::NOTIFY_RCLICK, 0 },
+        { ctl::kMacroImport, lumo::NOTIFY_CLICK, 0 },
+        { ctl::kMacroList, lumo::NOTIFY_RCLICK, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Notify(c.id, c.code), c.want) << c.id << " code " << c.code;

@@ -1,5 +1,6 @@
 #include "profiles/ProfileListModel.h"
 #include "startup/Language.h"
+#include "support/NameListRecorder.h"
 #include "support/StoreWithTexts.h"
 
 #include <algorithm>
@@ -11,35 +12,8 @@ namespace {
 const std::vector<std::string> kBlocked { "xi", "jin", "ping", "xjp", "gcd", "习", "近", "平", "中国", "傻", "笔", "sb",
     "逼", "党", "大大" };
 
-struct Row {
-    std::string text;
-    int profile = 0;
-};
-
 // The list control and the window around it, as recorders.
-struct ListRecorder : IProfileListView, IProfileHost {
-    // IProfileListView
-    void Clear() override
-    {
-        rows.clear();
-        selection = -1;
-    }
-    void Add(const std::string& text, int profile) override { rows.push_back({ text, profile }); }
-    void Remove(int row) override
-    {
-        rows.erase(rows.begin() + row);
-        selection = -1;
-    }
-    int Count() const override { return static_cast<int>(rows.size()); }
-    std::string RowText(int row) const override { return rows.at(static_cast<size_t>(row)).text; }
-    void SetRowText(int row, const std::string& text) override { rows.at(static_cast<size_t>(row)).text = text; }
-    int RowProfile(int row) const override
-    {
-        return row >= 0 && row < Count() ? rows[static_cast<size_t>(row)].profile : 0;
-    }
-    int Selection() const override { return selection; }
-    void Select(int row) override { selection = row; }
-    void OpenEditor() override { ++editorsOpened; }
+struct ListRecorder : NameListRecorder, IProfileHost {
     // IProfileHost
     int CurrentProfile() const override { return current; }
     void SetCurrentProfile(int profile) override { current = profile; }
@@ -55,17 +29,6 @@ struct ListRecorder : IProfileListView, IProfileHost {
     void WriteKeysToKeyboard() override { keyboardWrites.push_back(current); }
     const std::vector<std::string>& BlockedWords() const override { return kBlocked; }
 
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const Row& row : rows)
-            texts.push_back(row.text);
-        return texts;
-    }
-
-    std::vector<Row> rows;
-    int selection = -1;
-    int editorsOpened = 0;
     int current = 1;
     std::vector<int> loadedProfiles;
     std::vector<int> armedProfiles;
@@ -138,7 +101,7 @@ TEST_F(ProfileListModelTest, NamesAreShownInTheCurrentLanguage)
     model.Load();
     const std::string chinese = Text(65);
     EXPECT_EQ(list.Texts(), (std::vector<std::string> { chinese + " 2", "配置方案 3", chinese + " 4", "Mine" }));
-    EXPECT_EQ(StoredName(list.rows[0].profile), "Profile 2") << "the display leaves the store alone";
+    EXPECT_EQ(StoredName(list.rows[0].id), "Profile 2") << "the display leaves the store alone";
 
     SetCurrentLanguage(1033);
     model.Load();
@@ -152,7 +115,7 @@ TEST_F(ProfileListModelTest, AddingTakesTheFirstFreeNumberAndMakesTheProfileCurr
     model.Add();
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.rows[2].text, "Profile 2");
-    const int added = list.rows[2].profile;
+    const int added = list.rows[2].id;
     EXPECT_EQ(StoredName(added), "Profile 2");
     EXPECT_EQ(list.selection, 2);
     EXPECT_EQ(list.current, added);
@@ -207,7 +170,7 @@ TEST_F(ProfileListModelTest, RenameRefusalsPutTheStoredNameBack)
     model.Load();
     list.rows[1].text = "Gaming";
     model.EndRename(1);
-    EXPECT_EQ(StoredName(list.rows[1].profile), "Gaming");
+    EXPECT_EQ(StoredName(list.rows[1].id), "Gaming");
 }
 
 TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
@@ -245,7 +208,7 @@ TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
     model.Delete();
     EXPECT_EQ(list.selection, -1);
     EXPECT_EQ(list.current, ids[1]);
-    EXPECT_EQ(list.rows[0].profile, ids[1]);
+    EXPECT_EQ(list.rows[0].id, ids[1]);
 }
 
 TEST_F(ProfileListModelTest, DeletingNeedsTwoRowsAndASelection)

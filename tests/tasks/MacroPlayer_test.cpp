@@ -126,6 +126,74 @@ TEST_F(MacroPlayback, StopEndsALongDelayAndReleasesEverything)
     EXPECT_THAT(rig.clock.Take(), ElementsAre(100, 100));
 }
 
+TEST_F(MacroPlayback, MouseButtonsPressAndReleaseTheirBits)
+{
+    // Left, right and middle button as the event editor stores them (their virtual keys).
+    const int macro = rig.AddMacro("Click", 1,
+        { { kMacroEventKeyDown, 1, 0 }, { kMacroEventKeyDown, 2, 0 }, { kMacroEventKeyDown, 4, 0 },
+            { kMacroEventKeyUp, 2, 0 }, { kMacroEventKeyUp, 1, 0 }, { kMacroEventKeyUp, 4, 0 } });
+    EXPECT_EQ(Play(macro), Join({ kEmpty, { "2:0001", "2:0003", "2:0007", "2:0005", "2:0004", "2:0000" }, kEmpty }));
+}
+
+TEST_F(MacroPlayback, KeysWithoutAUsageSendNothingButKeepTheirDelay)
+{
+    const int macro = rig.AddMacro("Odd", 1, { { kMacroEventKeyDown, 255, 40 }, { kMacroEventKeyDown, kVkA, 0 } });
+    EXPECT_EQ(Play(macro), Join({ kEmpty, { "1:+04" }, kEmpty }));
+    EXPECT_THAT(rig.clock.Take(), ElementsAre(40, 5));
+}
+
+TEST_F(MacroPlayback, KeysTheUserHoldsStayHeldThroughTheEmptyReports)
+{
+    constexpr int kUsageW = 0x1A;
+    ASSERT_TRUE(rig.device.Key(kUsageW, true, KeyOwner::Keyboard));
+    const int macro = rig.AddMacro("A", 1, { { kMacroEventKeyDown, kVkA, 0 }, { kMacroEventKeyUp, kVkA, 0 } });
+    const std::vector<std::string> held { "1:+1a", "2:0000", "3:0000", "4:0000" };
+    EXPECT_EQ(Play(macro), Join({ held, { "1:+04+1a", "1:+1a" }, held }));
+}
+
+// A clock whose sleeps always end late, and once very late.
+class LateClock final : public DeviceClock {
+public:
+    void Pause(int ms) override { now += std::chrono::milliseconds(ms); }
+    TimePoint Now() override { return now; }
+    void PauseUntil(TimePoint deadline) override
+    {
+        deadlines.push_back(deadline);
+        now = std::max(now, deadline) + (deadlines.size() == stallAt ? stall : lateness);
+    }
+
+    TimePoint now {};
+    std::chrono::microseconds lateness { 300 };
+    std::chrono::milliseconds stall { 50 };
+    size_t stallAt = 0; // 1-based wait that stalls; 0 none
+    std::vector<TimePoint> deadlines;
+};
+
+TEST_F(MacroPlayback, ReportsAreDueAtFixedTimesSoLateWakeUpsDoNotAddUp)
+{
+    std::vector<test::MacroStepSpec> steps;
+    for (int i = 0; i < 20; ++i)
+        steps.push_back({ i % 2 ? kMacroEventKeyUp : kMacroEventKeyDown, kVkA, 10 });
+    const int macro = rig.AddMacro("Even", 1, steps);
+    LateClock clock;
+    MacroPlayer player { rig.keys, rig.store, clock };
+    player.PlayMacro(macro);
+    ASSERT_EQ(clock.deadlines.size(), 20u);
+    for (size_t i = 0; i < clock.deadlines.size(); ++i)
+        EXPECT_EQ(clock.deadlines[i] - DeviceClock::TimePoint {}, std::chrono::milliseconds(10 * (i + 1))) << i;
+
+    // A stall longer than a delay moves the rest later, each delay kept after the late event.
+    LateClock stalled;
+    stalled.lateness = {};
+    stalled.stallAt = 3;
+    MacroPlayer slow { rig.keys, rig.store, stalled };
+    slow.PlayMacro(macro);
+    ASSERT_EQ(stalled.deadlines.size(), 20u);
+    EXPECT_EQ(stalled.deadlines[2] - DeviceClock::TimePoint {}, std::chrono::milliseconds(30));
+    EXPECT_EQ(stalled.deadlines[3] - DeviceClock::TimePoint {}, std::chrono::milliseconds(90));
+    EXPECT_EQ(stalled.deadlines[19] - DeviceClock::TimePoint {}, std::chrono::milliseconds(250));
+}
+
 TEST_F(MacroPlayback, NothingWithoutTheVirtualDevice)
 {
     const int macro = rig.AddMacro("A", 1, { { kMacroEventKeyDown, kVkA, 0 } });

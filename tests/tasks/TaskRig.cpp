@@ -79,8 +79,18 @@ DeviceClock::TimePoint TestClock::Now()
 
 void TestClock::PauseUntil(TimePoint deadline)
 {
+    std::function<void(int)> hook;
+    int ms = 0;
+    {
+        std::lock_guard lock(m_lock);
+        hook = m_hook;
+        ms = static_cast<int>(std::chrono::round<std::chrono::milliseconds>(std::max(deadline - m_now, {})).count());
+    }
+    if (hook)
+        hook(ms);
     std::lock_guard lock(m_lock);
     m_deadlines.push_back(deadline);
+    m_pauses.push_back(ms);
     m_now = std::max(m_now, deadline);
 }
 

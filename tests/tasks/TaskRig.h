@@ -37,7 +37,8 @@ inline constexpr int kReceiver = 1;
 inline constexpr int kLink = 2;
 inline constexpr int kVkA = 0x41;
 
-// Pauses are recorded instead of slept; the time moves on by each pause and deadline.
+// Pauses are recorded instead of slept; the time moves on by each pause and deadline. A wait
+// for a deadline counts as a pause of the time left until it.
 class TestClock final : public DeviceClock {
 public:
     void Pause(int ms) override;
