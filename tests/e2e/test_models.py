@@ -106,8 +106,8 @@ def bind_the_macro_to_c(app):
 
 
 def store_macro(app):
-    """A macro (A pressed and let go): the macro page that records one is not part of this
-    program yet."""
+    """A macro (A pressed and let go), put straight into the store: recording one is the macro
+    page's tests' business."""
     with app.store(TESSEL, writable=True) as db:
         macro = db.execute("INSERT INTO t_macro_data(play_times, delay_type, delay_time, link_count, name) "
                            "VALUES (1, 1, 0, 0, 'Macro 1')").lastrowid
