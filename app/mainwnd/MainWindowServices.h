@@ -2,13 +2,15 @@
 
 // MainWindowServices - what the main window takes from the system: the keyboard's HID layer,
 // the store, the link to the key filter and virtual keyboard, the tray, the desktop's web
-// opener, hot-plug reports and the end of the process. The program runs on SystemServices;
+// opener, the network and the start of update programs, hot-plug reports and the end of the
+// process. The program runs on SystemServices;
 // tests hand in their own, so a window can run against the stand-in keyboard and an ending
 // process becomes a recorded call.
 
 #include "device/HidBackend.h"
 #include "device/IInputLink.h"
 #include "platform/TrayEvent.h"
+#include "update/IHttpClient.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +47,11 @@ public:
     virtual void StopHotplug() = 0;
 
     virtual bool OpenUrl(const std::string& url) = 0;
+
+    // The update service's way to the network; null when the program looks for no updates.
+    virtual std::unique_ptr<IHttpClient> CreateHttpClient() { return nullptr; }
+    // Starts a downloaded installer or the firmware tool on its own; true when it runs.
+    virtual bool StartProgram(const std::string&) { return false; }
 
     // Whether the window starts the device worker's thread. Tests that step the worker
     // themselves (KeyboardDlg::RunWorkerCycle) say no.

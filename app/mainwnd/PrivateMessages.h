@@ -19,5 +19,10 @@ inline constexpr lumo::UINT kSetDeviceState = lumo::WM_APP + 10;   // wParam: ty
 inline constexpr lumo::UINT kHotplug = lumo::WM_APP + 11;          // events wait in the window's list
 inline constexpr lumo::UINT kTrayMenu = lumo::WM_APP + 12;         // lParam: the chosen command
 inline constexpr lumo::UINT kStartAudioCapture = lumo::WM_APP + 13;
+// The update service's news for the settings page; wParam: the UpdateKind.
+inline constexpr lumo::UINT kUpdateStatus = lumo::WM_APP + 30;     // lParam: the status
+inline constexpr lumo::UINT kDownloadProgress = lumo::WM_APP + 31; // lParam: percent, or kDownloadEnded
+inline constexpr lumo::UINT kUpdateMessage = lumo::WM_APP + 32;    // wParam: text (| shows << 16), lParam: title
+inline constexpr lumo::LPARAM kDownloadEnded = -1;
 
 } // namespace clavora::msg

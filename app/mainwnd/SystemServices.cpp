@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
+#include "update/HttpClient.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -57,6 +58,16 @@ void SystemServices::StopHotplug()
 bool SystemServices::OpenUrl(const std::string& url)
 {
     return Launcher::OpenUrl(url);
+}
+
+std::unique_ptr<IHttpClient> SystemServices::CreateHttpClient()
+{
+    return std::make_unique<HttpClient>();
+}
+
+bool SystemServices::StartProgram(const std::string& path)
+{
+    return Launcher::StartProcess(path, {}, false).started;
 }
 
 void SystemServices::EndProcess(int code)

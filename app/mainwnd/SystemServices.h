@@ -19,6 +19,8 @@ public:
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
+    std::unique_ptr<IHttpClient> CreateHttpClient() override;
+    bool StartProgram(const std::string& path) override;
     [[noreturn]] void EndProcess(int code) override;
 
 private:
