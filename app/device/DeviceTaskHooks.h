@@ -19,7 +19,9 @@ public:
     virtual void CheckFirmwareVersion() { }   // task 13
     virtual void StartSoftwareUpdate() { }    // task 14
     virtual void StartFirmwareUpdate() { }    // task 15
-    virtual void StartLocalFirmwareTool() { } // task 16
+    // Task 16. True when the keyboard's interfaces were let go but the tool did not start:
+    // the worker then opens them again.
+    virtual bool StartLocalFirmwareTool() { return false; }
 };
 
 // The music visualizer and the screen light as the worker's idle cycles see them. An idle

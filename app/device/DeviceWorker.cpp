@@ -193,7 +193,10 @@ void DeviceWorker::RunKeyboardTask(int code)
         updates.StartFirmwareUpdate();
         break;
     case task::kLocalFirmwareTool:
-        updates.StartLocalFirmwareTool();
+        if (updates.StartLocalFirmwareTool()) {
+            m_hid.Pause(kToolRetryMs);
+            RescanAndCheck();
+        }
         break;
     default:
         break;

@@ -62,6 +62,7 @@ public:
     static constexpr int kWaitBoxSettleMs = 100; // after tasks that showed the wait box
     static constexpr int kLightPage = 3;
     static constexpr int kStreamingTypeLimit = 200; // device types below stream live colours
+    static constexpr int kToolRetryMs = 2000; // before the keyboard is opened again after a tool failed to start
 
     explicit DeviceWorker(const DeviceWorkerParts& parts);
     DeviceWorker(const DeviceWorker&) = delete;

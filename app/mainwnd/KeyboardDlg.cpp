@@ -206,6 +206,7 @@ void KeyboardDlg::StartWorker()
                                              m_services.Clock());
     m_worker = std::make_unique<DeviceWorker>(DeviceWorkerParts { m_tasks, m_macroQueue, hid, m_services.Store(),
         *m_presence, *m_presenceHid, *this, *m_player });
+    m_worker->SetUpdateHooks(m_settingsPage.StartUpdateService(m_services));
     UpdateTaskContext();
     if (m_services.RunsDeviceWorker())
         Start();
@@ -246,7 +247,9 @@ void KeyboardDlg::Shutdown()
     m_shutDown = true;
     if (m_instance)
         m_instance->SetMessageHandler(nullptr);
-    // The worker first: it reads this object and the presence objects.
+    // The worker first: it reads this object and the presence objects. A download ends
+    // after its current block rather than holding the stop up.
+    m_settingsPage.StopUpdates();
     Stop();
     m_services.StopHotplug();
     if (m_sleep) {

@@ -81,7 +81,7 @@ const char* ModeIcon(int connectionMode)
 LRESULT KeyboardDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (OnPrivateMessage(message, wParam, lParam, result))
+    if (OnPrivateMessage(message, wParam, lParam, result) || m_settingsPage.OnUpdateMessage(message, wParam, lParam))
         return result;
     if (IsKeyMessage(message) && m_macroPage.OnWindowKey(message, wParam, lParam))
         return 0;

@@ -112,6 +112,8 @@ LRESULT KeyboardDlg::RouteClick(UINT id)
         return m_macroPage.OnInsert();
     case ctl::kAutostart:
         return m_settingsPage.OnAutostart();
+    case ctl::kLanguageList:
+        return m_settingsPage.OnLanguage();
     case ctl::kRestoreDefaults:
         return m_settingsPage.OnRestoreDefaults();
     case ctl::kSoftwareUpdate:

@@ -2,7 +2,8 @@
 
 // MainWindowServices - what the main window takes from the system: the keyboard's HID layer,
 // the store, the link to the key filter and virtual keyboard, the tray, the desktop's web
-// opener, hot-plug reports, the computer's sleeps and the end of the process. The program runs on SystemServices;
+// opener, the network and the start of update programs, hot-plug reports, the computer's sleeps
+// and the end of the process. The program runs on SystemServices;
 // tests hand in their own, so a window can run against the stand-in keyboard and an ending
 // process becomes a recorded call.
 
@@ -10,6 +11,7 @@
 #include "device/IInputLink.h"
 #include "platform/SleepWatcher.h"
 #include "platform/TrayEvent.h"
+#include "update/IHttpClient.h"
 
 #include <memory>
 #include <string>
@@ -49,6 +51,10 @@ public:
 
     // What tells the window about sleeps and resumes (not yet started); null for none.
     virtual std::unique_ptr<SleepWatcher> CreateSleepWatcher() { return nullptr; }
+    // The update service's way to the network; null when the program looks for no updates.
+    virtual std::unique_ptr<IHttpClient> CreateHttpClient() { return nullptr; }
+    // Starts a downloaded installer or the firmware tool on its own; true when it runs.
+    virtual bool StartProgram(const std::string&) { return false; }
 
     // Whether the window starts the device worker's thread. Tests that step the worker
     // themselves (KeyboardDlg::RunWorkerCycle) say no.

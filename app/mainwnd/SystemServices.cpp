@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
+#include "update/HttpClient.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -63,6 +64,16 @@ bool SystemServices::OpenUrl(const std::string& url)
 std::unique_ptr<SleepWatcher> SystemServices::CreateSleepWatcher()
 {
     return std::make_unique<LogindSleepWatcher>();
+}
+
+std::unique_ptr<IHttpClient> SystemServices::CreateHttpClient()
+{
+    return std::make_unique<HttpClient>();
+}
+
+bool SystemServices::StartProgram(const std::string& path)
+{
+    return Launcher::StartProcess(path, {}, false).started;
 }
 
 void SystemServices::EndProcess(int code)

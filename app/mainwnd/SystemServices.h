@@ -20,6 +20,8 @@ public:
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
     std::unique_ptr<SleepWatcher> CreateSleepWatcher() override;
+    std::unique_ptr<IHttpClient> CreateHttpClient() override;
+    bool StartProgram(const std::string& path) override;
     [[noreturn]] void EndProcess(int code) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "lumoui/MSlider.h"
 #include "lumoui/MTabCtrl.h"
 #include "lumoui/PaintManager.h"
+#include "lumoui/UpgradeButton.h"
 #include "lumoui/Manager.h"
 #include "lumoui/WindowApi.h"
 #include "mainwnd/KeyboardDlg.h"
@@ -176,6 +177,8 @@ void WriteClassState(JsonWriter& json, MControl& control)
         json.Key("checked").Value(colour->GetCheck()).Key("value").Value(static_cast<uint32_t>(colour->GetColor()));
     else if (auto* slider = dynamic_cast<lumo::MSlider*>(&control))
         json.Key("value").Value(slider->GetProgress());
+    else if (auto* upgrade = dynamic_cast<lumo::UpgradeButton*>(&control))
+        json.Key("status").Value(upgrade->GetUpgradeStatus());
 }
 
 void WriteControl(JsonWriter& json, MControl& control, int parent, bool ownersShown);

@@ -143,9 +143,12 @@ int LanguageFromLocaleNames(const char* lcAll, const char* lcMessages, const cha
             break;
         }
     }
-    // "en_US", optionally followed by a codeset (".UTF-8") or a modifier ("@euro").
-    const bool englishUs = name.starts_with("en_US") && (name.size() == 5 || name[5] == '.' || name[5] == '@');
-    return englishUs ? kLanguageEnglishUs : kLanguageChinese;
+    // Simplified Chinese ("zh_CN", "zh_SG" or plain "zh", optionally followed by a codeset
+    // such as ".UTF-8" or a modifier such as "@pinyin") has its own language file; every other
+    // desktop language reads English.
+    const std::string_view language = name.substr(0, name.find_first_of(".@"));
+    const bool simplifiedChinese = language == "zh" || language == "zh_CN" || language == "zh_SG";
+    return simplifiedChinese ? kLanguageChinese : kLanguageEnglishUs;
 }
 
 int DecimalToInt(const std::string& text)

@@ -34,8 +34,9 @@ void WriteSetting(const std::string& valueName, const std::string& text);
 int ReadLanguageSetting();
 void WriteLanguageSetting(int lcid);
 
-// The language of a first run, from the locale environment (LC_ALL, then LC_MESSAGES, then
-// LANG; the first one set wins): US English → 1033, anything else → 2052.
+// The desktop's language among the shipped ones, from the locale environment (LC_ALL, then
+// LC_MESSAGES, then LANG; the first one set wins): Simplified Chinese → 2052, anything else
+// → 1033 (English).
 int LanguageFromLocale();
 int LanguageFromLocaleNames(const char* lcAll, const char* lcMessages, const char* lang);
 

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "startup/IniReader.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace clavora {
@@ -24,7 +25,12 @@ std::atomic<int> g_currentLanguage { kDefaultLanguage };
 
 std::string LoadLangString(const std::string& section, int number)
 {
-    const std::string path = GetAppFolder() + "language/" + std::to_string(GetCurrentLanguage()) + ".lan";
+    return LoadLangStringFor(GetCurrentLanguage(), section, number);
+}
+
+std::string LoadLangStringFor(int lcid, const std::string& section, int number)
+{
+    const std::string path = GetAppFolder() + "language/" + std::to_string(lcid) + ".lan";
     std::string bytes;
     std::string error;
     if (!ReadWholeFile(path, kMaxLangFileBytes, bytes, error))
@@ -38,5 +44,10 @@ std::string LoadLangString(const std::string& section, int number)
 int GetCurrentLanguage() { return g_currentLanguage.load(std::memory_order_relaxed); }
 
 void SetCurrentLanguage(int lcid) { g_currentLanguage.store(lcid, std::memory_order_relaxed); }
+
+bool IsShippedLanguage(int lcid)
+{
+    return std::find(std::begin(kShippedLanguages), std::end(kShippedLanguages), lcid) != std::end(kShippedLanguages);
+}
 
 } // namespace clavora

@@ -15,8 +15,16 @@ inline constexpr const char* kLangSection = "KB.DIALOG";
 // Windows-1252. Safe to call from any thread.
 std::string LoadLangString(const std::string& section, int number);
 
-// The process-wide current language (a Windows LCID); 1033 at every start.
+// The same from the language file of `lcid` (a language's own name, for instance).
+std::string LoadLangStringFor(int lcid, const std::string& section, int number);
+
+// The process-wide current language (a Windows LCID); 1033 until start-up applies the
+// remembered one.
 int GetCurrentLanguage();
 void SetCurrentLanguage(int lcid);
+
+// The languages whose files the program ships: English and Simplified Chinese.
+inline constexpr int kShippedLanguages[] = { 1033, 2052 };
+bool IsShippedLanguage(int lcid);
 
 } // namespace clavora

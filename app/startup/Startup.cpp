@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "profiles/XmlDocument.h"
+#include "startup/Language.h"
 
 namespace clavora {
 
@@ -65,9 +66,14 @@ int RunApplication(int, char**)
     if (instance.Acquire() == SingleInstance::Role::Secondary)
         return 0;
 
-    // First run: remember the user's language once. The current language stays 1033.
-    if (ReadLanguageSetting() == 0)
-        WriteLanguageSetting(LanguageFromLocale());
+    // The language chosen last; a first start takes the desktop's and remembers it.
+    int language = ReadLanguageSetting();
+    if (language == 0) {
+        language = LanguageFromLocale();
+        WriteLanguageSetting(language);
+    }
+    if (IsShippedLanguage(language))
+        SetCurrentLanguage(language);
 
     // The store puts its files here; a failure shows when the store opens.
     CreateFolderTree(GetDataFolder() + "db");

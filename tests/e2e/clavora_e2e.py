@@ -24,6 +24,11 @@ What a session offers:
   session's bus), `e2e.opened()` (what went to xdg-open, which is a recorder here),
   `e2e.start_system_bus()` and `e2e.announce("sleep", "resume")` (the login manager's sleep
   signals on a private system bus).
+  `e2e.start_update_server(folder)` (python's http.server for `folder` on a free loopback port;
+  returns its base address) and `e2e.app_folder(update_base)` (a copy of the program's folder
+  whose config.xml and layouts name that server; `e2e.start(app_folder=...)` runs it). The
+  shipped config.xml names 127.0.0.1:8765, which no test serves, so parallel tests never
+  reach each other's update server.
 - App: `ui()` / `wait_ui(cond, what)` (the UI probe: `Ui.control/shown/rect/text/items/item`,
   `Ui.program` with the queued device tasks and more), `settle()`,
   `click(x, y, title)`, `click_control(id, title)`, `click_rect`, `click_tab(tab id)`,
@@ -42,6 +47,8 @@ test asks for them.
 """
 
 import configparser
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -50,6 +57,7 @@ import socket
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import time
 
 from screen_image import Image
@@ -454,6 +462,7 @@ class E2E:
         self.root = tempfile.mkdtemp(prefix="clavora-e2e-")
         self.procs = []
         self.apps = []
+        self.servers = []
         self.display = None
         self.texts = read_language(os.path.join(self.bin_dir, "language", "1033.lan"))
         self.env = self._private_env()
@@ -595,13 +604,56 @@ class E2E:
     def xprop(self, *args, check_rc=True):
         return self._run(["xprop", *args], check_rc=check_rc)
 
+    def start_update_server(self, folder):
+        """Serves `folder` over HTTP on 127.0.0.1 (a free port) until the test ends; returns
+        the base address, e.g. "http://127.0.0.1:40123/"."""
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.servers.append(server)
+        return f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def app_folder(self, update_base):
+        """A folder of the program for this test: the executable and the toolkit library beside
+        each other (the program finds its files beside its own executable), every other file
+        linked, and config.xml and the layouts with the update server's address replaced by
+        `update_base`."""
+        folder = os.path.join(self.root, "app")
+        os.makedirs(folder)
+        for name in os.listdir(self.bin_dir):
+            source, target = os.path.join(self.bin_dir, name), os.path.join(folder, name)
+            if name in ("config.xml", "layouts"):
+                continue
+            if os.path.islink(source):
+                os.symlink(os.readlink(source), target)
+            elif name == "clavora" or name.startswith("liblumoui.so"):
+                try:
+                    os.link(source, target)
+                except OSError:
+                    shutil.copy2(source, target)
+            else:
+                os.symlink(source, target)
+
+        def rewritten(path, target):
+            text = open(path, encoding="utf-8").read().replace("http://127.0.0.1:8765/", update_base)
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(text)
+        rewritten(os.path.join(self.bin_dir, "config.xml"), os.path.join(folder, "config.xml"))
+        os.makedirs(os.path.join(folder, "layouts"))
+        for name in os.listdir(os.path.join(self.bin_dir, "layouts")):
+            rewritten(os.path.join(self.bin_dir, "layouts", name), os.path.join(folder, "layouts", name))
+        return folder
+
     # --- The program --------------------------------------------------------------------
-    def start(self, emulator="1", modes=(0,), probe=True, env=None, wait=True, settings=None):
+    def start(self, emulator="1", modes=(0,), probe=True, env=None, wait=True, settings=None, app_folder=None):
         """Starts clavora with the stand-in keyboard.
 
         emulator: the model ("1" = first model of device type 201, or a model name), None for
         no stand-in; modes: the connection modes attached at start ([] = none). settings:
-        values written to settings.ini before the start (e.g. {"exit_mode": "1"}). With
+        values written to settings.ini before the start (e.g. {"exit_mode": "1"}). app_folder:
+        the program's folder (default: the built one). With
         `wait`, returns once the main window is visible, the first presence scan has shown
         its outcome (key page, or "no keyboard") and the start-up's device tasks are done.
         """
@@ -617,7 +669,7 @@ class E2E:
         index = len(self.apps)
         run_env["CLAVORA_STATE_FILE"] = os.path.join(self.root, f"state-{index}.txt")
         stderr_path = os.path.join(self.root, f"clavora-{index}.stderr")
-        proc = self._spawn([os.path.join(self.bin_dir, "clavora")], env=run_env, stdout=open(stderr_path, "ab"),
+        proc = self._spawn([os.path.join(app_folder or self.bin_dir, "clavora")], env=run_env, stdout=open(stderr_path, "ab"),
                            stderr=subprocess.STDOUT, cwd=self.root)
         app = App(self, proc, stderr_path, f"clavora #{index}", run_env)
         self.apps.append(app)
@@ -721,6 +773,9 @@ class E2E:
                     pass
         for proc in reversed(self.procs):
             _kill(proc)
+        for server in self.servers:
+            server.shutdown()
+            server.server_close()
         for app in self.apps:
             if os.path.exists(app.stderr_path):
                 shutil.copy(app.stderr_path, self.artifact(os.path.basename(app.stderr_path)))

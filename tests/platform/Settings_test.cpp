@@ -123,7 +123,7 @@ TEST(SettingsLocation, DefaultsToDotConfigUnderHome)
     EXPECT_EQ(GetSettingsPath(), "/home/someone/.config/Clavora/settings.ini");
 }
 
-TEST(SettingsLocale, OnlyUsEnglishGives1033)
+TEST(SettingsLocale, SimplifiedChineseGives2052EverythingElseEnglish)
 {
     struct Case {
         const char* lcAll;
@@ -135,20 +135,25 @@ TEST(SettingsLocale, OnlyUsEnglishGives1033)
         { nullptr, nullptr, "en_US.UTF-8", 1033 },
         { nullptr, nullptr, "en_US", 1033 },
         { nullptr, nullptr, "en_US@euro", 1033 },
-        { nullptr, nullptr, "en_GB.UTF-8", 2052 },
-        { nullptr, nullptr, "en_USA", 2052 },
+        { nullptr, nullptr, "en_GB.UTF-8", 1033 },
         { nullptr, nullptr, "zh_CN.UTF-8", 2052 },
-        { nullptr, nullptr, "C", 2052 },
-        { nullptr, nullptr, nullptr, 2052 },
-        { "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", 2052 },
-        { "", "en_US.UTF-8", "de_DE", 1033 },
-        { nullptr, "", "en_US.UTF-8", 1033 },
+        { nullptr, nullptr, "zh_CN", 2052 },
+        { nullptr, nullptr, "zh_SG.GB2312", 2052 },
+        { nullptr, nullptr, "zh", 2052 },
+        { nullptr, nullptr, "zh_TW.UTF-8", 1033 },
+        { nullptr, nullptr, "zh_CNX", 1033 },
+        { nullptr, nullptr, "de_DE.UTF-8", 1033 },
+        { nullptr, nullptr, "C", 1033 },
+        { nullptr, nullptr, nullptr, 1033 },
+        { "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", 1033 },
+        { "", "zh_CN.UTF-8", "en_US", 2052 },
+        { nullptr, "", "zh_CN.UTF-8", 2052 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LanguageFromLocaleNames(c.lcAll, c.lcMessages, c.lang), c.lcid)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
-    ScopedEnv all("LC_ALL", "en_US.UTF-8");
-    EXPECT_EQ(LanguageFromLocale(), 1033);
+    ScopedEnv all("LC_ALL", "zh_CN.UTF-8");
+    EXPECT_EQ(LanguageFromLocale(), 2052);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST_F(WholeProgram, FirstStartRemembersTheLanguageOnceAndMakesTheStoreFolder)
     EXPECT_NE(ReadFileBytes(SettingsPath()).find("LCID=1033"), std::string::npos);
 
     std::filesystem::remove(SettingsPath());
-    ASSERT_EQ(Run("de_DE.UTF-8"), 0);
+    ASSERT_EQ(Run("zh_CN.UTF-8"), 0);
     EXPECT_NE(ReadFileBytes(SettingsPath()).find("LCID=2052"), std::string::npos);
 }
 

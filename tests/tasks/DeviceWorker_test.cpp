@@ -24,8 +24,13 @@ public:
     void CheckFirmwareVersion() override { calls.push_back(13); }
     void StartSoftwareUpdate() override { calls.push_back(14); }
     void StartFirmwareUpdate() override { calls.push_back(15); }
-    void StartLocalFirmwareTool() override { calls.push_back(16); }
+    bool StartLocalFirmwareTool() override
+    {
+        calls.push_back(16);
+        return toolLetGoOfKeyboard;
+    }
     std::vector<int> calls;
+    bool toolLetGoOfKeyboard = false;
 };
 
 TEST(DeviceWorker, WithoutKeyboardTasksNeedingOneAreDroppedOnePerCycle)
@@ -148,6 +153,21 @@ TEST(DeviceWorker, WindowDisabledAroundTasksAndWaitBoxClosedAfterWrites)
     rig.worker.RunCycle();
     EXPECT_THAT(rig.host.Take(), IsEmpty());
     EXPECT_THAT(updates.calls, ElementsAre(13, 14, 15, 16, 12));
+    rig.worker.SetUpdateHooks(nullptr);
+}
+
+TEST(DeviceWorker, KeyboardOpenedAgainWhenTheFirmwareToolDidNotStart)
+{
+    TaskRig rig;
+    RecordingUpdates updates;
+    updates.toolLetGoOfKeyboard = true;
+    rig.worker.SetUpdateHooks(&updates);
+    rig.Connect({ kWired });
+    rig.clock.Take();
+    rig.tasks.Append(task::kLocalFirmwareTool);
+    rig.worker.RunCycle();
+    EXPECT_THAT(rig.clock.Take(), ElementsAre(DeviceWorker::kToolRetryMs));
+    EXPECT_THAT(rig.host.Take(), ElementsAre("Enable 0", "ResetAllState", "DeviceState 201 1", kConnectedWired, "Enable 1"));
     rig.worker.SetUpdateHooks(nullptr);
 }
 
