@@ -167,7 +167,7 @@ TEST(DeviceWorker, KeyboardOpenedAgainWhenTheFirmwareToolDidNotStart)
     rig.tasks.Append(task::kLocalFirmwareTool);
     rig.worker.RunCycle();
     EXPECT_THAT(rig.clock.Take(), ElementsAre(DeviceWorker::kToolRetryMs));
-    EXPECT_THAT(rig.host.Take(), ElementsAre("Enable 0", "ResetAllState", "DeviceState 201 1", kConnectedWired, "Enable 1"));
+    EXPECT_THAT(rig.host.Take(), ElementsAre("Enable 0", "ResetAllState", "DeviceState 201 1", "SelectModel 201", kConnectedWired, "Enable 1"));
     rig.worker.SetUpdateHooks(nullptr);
 }
 
