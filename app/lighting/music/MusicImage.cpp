@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace clavora::music {
 namespace {
@@ -84,16 +85,30 @@ void DrawByColumn(std::span<COLORREF, kCanvasSize> layer, auto colourOf)
         std::copy_n(layer.begin(), kCanvasWidth, layer.begin() + row * kCanvasWidth);
 }
 
-void DrawWheel(std::span<COLORREF, kCanvasSize> layer, int centreRow, float hue, int b)
+// Each pixel's angle around a wheel's centre, in whole degrees; the same every frame.
+std::vector<int16_t> WheelAngles(int centreRow)
 {
+    std::vector<int16_t> angles(kCanvasSize);
     for (int row = 0; row < kCanvasHeight; ++row) {
         for (int column = 0; column < kCanvasWidth; ++column) {
             const double angle = std::atan2(row - centreRow, column - kWheelColumn) * kDegreesPerRadian + 180.0;
-            const int wheel = Wrap360(static_cast<int>(angle));
-            const int h = static_cast<int>(static_cast<float>(wheel) + hue);
-            layer[column + row * kCanvasWidth] = HsvColour(h, kFullSaturation, b);
+            angles[column + row * kCanvasWidth] = static_cast<int16_t>(Wrap360(static_cast<int>(angle)));
         }
     }
+    return angles;
+}
+
+void DrawWheel(std::span<COLORREF, kCanvasSize> layer, int centreRow, float hue, int b)
+{
+    static const std::vector<int16_t> middle = WheelAngles(kCanvasHeight / 2);
+    static const std::vector<int16_t> bottom = WheelAngles(kCanvasHeight);
+    const std::vector<int16_t>& angles = centreRow == kCanvasHeight ? bottom : middle;
+    // Every pixel's colour is one of 360 at this hue: work those out once.
+    std::array<COLORREF, kDegrees> colours;
+    for (int wheel = 0; wheel < kDegrees; ++wheel)
+        colours[wheel] = HsvColour(static_cast<int>(static_cast<float>(wheel) + hue), kFullSaturation, b);
+    for (int at = 0; at < kCanvasSize; ++at)
+        layer[at] = colours[angles[at]];
 }
 
 } // namespace
