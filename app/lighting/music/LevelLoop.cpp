@@ -41,6 +41,8 @@ void LevelLoop::SetActive(bool active)
 {
     {
         std::lock_guard lock(m_lock);
+        if (m_active == active)
+            return;
         m_active = active;
         m_latest.reset();
     }
