@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/ThemeIcon.h"
+#include "mainwnd/MusicBinding.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
 
@@ -226,6 +227,8 @@ void KeyboardDlg::Shutdown()
         m_instance->SetMessageHandler(nullptr);
     // The worker first: it reads this object and the presence objects.
     Stop();
+    m_lightPage.SetVisualizer(nullptr);
+    m_music.reset();
     m_services.StopHotplug();
     if (m_keyFilter) {
         m_keyFilter->Monitor().RemoveProxy(m_monitorProxy.get());
@@ -308,6 +311,22 @@ void KeyboardDlg::SelectCustomLight(const LightRecord& record, int slot)
         SendCustomLightSelection(m_services.Hid(), record, slot);
 }
 
+void KeyboardDlg::StartMusic()
+{
+    if (!m_music)
+        m_music = std::make_unique<MusicBinding>(*this, m_services);
+    if (m_music->IsStarted())
+        return;
+    m_music->Start(m_worker.get());
+    m_lightPage.SetVisualizer(m_music->GetVisualizer());
+    SetTimer(kMusicCheckTimer, kMusicCheckMs);
+}
+
+void KeyboardDlg::NoticeMusicPicture()
+{
+    Post(msg::kMusicPicture);
+}
+
 void KeyboardDlg::UpdateTaskContext()
 {
     const KeyboardModel& model = m_description.GetModel();
@@ -318,6 +337,9 @@ void KeyboardDlg::UpdateTaskContext()
     m_context.layer = m_currentLayer;
     m_context.keyIndexMap = { model.keyIndexMap.begin(), model.keyIndexMap.end() };
     m_context.lightIndexMap = { model.lightIndexMap.begin(), model.lightIndexMap.end() };
+    // Another model may have another key grid for the streamed colours.
+    if (m_music)
+        m_music->SetLayout();
 }
 
 // --- IDeviceTaskHost: answered on the worker, acted on by the window thread ---------------------

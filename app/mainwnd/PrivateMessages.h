@@ -19,5 +19,6 @@ inline constexpr lumo::UINT kSetDeviceState = lumo::WM_APP + 10;   // wParam: ty
 inline constexpr lumo::UINT kHotplug = lumo::WM_APP + 11;          // events wait in the window's list
 inline constexpr lumo::UINT kTrayMenu = lumo::WM_APP + 12;         // lParam: the chosen command
 inline constexpr lumo::UINT kStartAudioCapture = lumo::WM_APP + 13;
+inline constexpr lumo::UINT kMusicPicture = lumo::WM_APP + 14;     // streamed colours wait
 
 } // namespace clavora::msg

@@ -12,8 +12,8 @@ constexpr int kShortestPeriodMs = 1;
 
 } // namespace
 
-LevelLoop::LevelLoop(std::atomic<int>& periodMs, OnLevel onLevel)
-    : m_periodMs(periodMs), m_onLevel(std::move(onLevel)), m_thread([this] { Run(); }),
+LevelLoop::LevelLoop(std::function<int()> periodMs, OnLevel onLevel)
+    : m_periodMs(std::move(periodMs)), m_onLevel(std::move(onLevel)), m_thread([this] { Run(); }),
       m_capture(PulseMonitorCapture::Format::Signed16, "Clavora music level",
           [this](std::span<const std::byte> packet) {
               std::vector<int16_t> values(packet.size() / sizeof(int16_t));
@@ -70,7 +70,7 @@ void LevelLoop::Run()
             m_latest.reset();
         }
         m_onLevel(sample);
-        const auto period = std::chrono::milliseconds(std::max(kShortestPeriodMs, m_periodMs.load()));
+        const auto period = std::chrono::milliseconds(std::max(kShortestPeriodMs, m_periodMs()));
         std::unique_lock lock(m_lock);
         m_changed.wait_for(lock, period, [this] { return m_stop || !m_active; });
     }

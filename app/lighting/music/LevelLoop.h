@@ -11,7 +11,6 @@
 
 #include "platform/PulseMonitorCapture.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -25,7 +24,8 @@ class LevelLoop {
 public:
     using OnLevel = std::function<void(std::optional<int> sample)>;
 
-    LevelLoop(std::atomic<int>& periodMs, OnLevel onLevel);
+    // `periodMs` gives the capture period, read before every wait.
+    LevelLoop(std::function<int()> periodMs, OnLevel onLevel);
     ~LevelLoop();
     LevelLoop(const LevelLoop&) = delete;
     LevelLoop& operator=(const LevelLoop&) = delete;
@@ -39,7 +39,7 @@ public:
 private:
     void Run();
 
-    std::atomic<int>& m_periodMs;
+    const std::function<int()> m_periodMs;
     const OnLevel m_onLevel;
     std::mutex m_lock;
     std::condition_variable m_changed;

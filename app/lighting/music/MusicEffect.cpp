@@ -13,10 +13,10 @@ bool Watched(const MusicView& view)
 
 } // namespace
 
-MusicEffect::MusicEffect(std::atomic<int>& levelPeriodMs, LevelLoop::OnLevel onLevel, std::function<void()> onPicture)
+MusicEffect::MusicEffect(std::function<int()> levelPeriodMs, LevelLoop::OnLevel onLevel, std::function<void()> onPicture)
     : m_step(m_visualizer, std::move(onPicture)),
       m_frames(std::make_unique<VisualizerThread>(m_visualizer)),
-      m_levels(std::make_unique<LevelLoop>(levelPeriodMs, std::move(onLevel)))
+      m_levels(std::make_unique<LevelLoop>(std::move(levelPeriodMs), std::move(onLevel)))
 {
 }
 

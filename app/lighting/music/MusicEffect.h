@@ -14,7 +14,6 @@
 #include "lighting/music/Visualizer.h"
 #include "lighting/music/VisualizerThread.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -31,7 +30,7 @@ struct MusicView {
 
 class MusicEffect {
 public:
-    MusicEffect(std::atomic<int>& levelPeriodMs, LevelLoop::OnLevel onLevel, std::function<void()> onPicture);
+    MusicEffect(std::function<int()> levelPeriodMs, LevelLoop::OnLevel onLevel, std::function<void()> onPicture);
     ~MusicEffect();
 
     // The visualizer computes frames (a keyboard below device type 200).
