@@ -249,6 +249,8 @@ void LightPage::BuildVisualizer(lumo::MTabLayout* page)
     m_c.backBrightness = MakeSlider(page, ctl::kBackBrightness, 100);
     m_c.musicMode = MakeCombo(page, ctl::kMusicMode);
     m_c.levelGain = MakeSlider(page, ctl::kLevelGain, 200);
+    // The slider starts where it stands for the level gain the capture starts with (1.0).
+    m_c.levelGain->SetProgress(static_cast<int>(m_levelGain.load() * kLevelGainDivisor));
     m_c.capturePeriod = MakeCombo(page, ctl::kCapturePeriod);
     for (size_t i = 0; i < m_c.musicColours.size(); ++i) {
         m_c.musicColours[i]

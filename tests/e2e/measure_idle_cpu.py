@@ -2,7 +2,7 @@
 """Measures the CPU the running program uses while idle on a page (a measurement, not a test).
 
     measure_idle_cpu.py [--bin-dir DIR] [--seconds 20] [--page keys|macros|light|settings|home]
-                        [--light-mode TEXT] [--speed N]
+                        [--light-mode TEXT] [--speed N] [--sound] [--emulator MODEL]
 
 Starts the program on a private X server with the stand-in keyboard attached, opens the page,
 waits until the program has settled, then reads the process's CPU time from /proc over the
@@ -12,9 +12,12 @@ slider, so that the preview animates at that speed while it is measured.
 """
 
 import argparse
+import math
 import os
+import struct
 import sys
 import time
+import wave
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -43,6 +46,22 @@ def preview_mode(app, name_text, speed):
         app.wait_ui(lambda u: u.control(ctl.kSpeed)["value"] == speed, f"speed {speed}")
 
 
+def play_tone(e2e, seconds):
+    """A 500 Hz sine at half scale, played into the default sink for `seconds`."""
+    path = e2e.artifact("tone.wav")
+    with wave.open(path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(48000)
+        period = bytearray()
+        for i in range(480):  # 10 ms: five whole cycles
+            value = int(16383 * math.sin(2 * math.pi * 500 * i / 48000))
+            period += struct.pack("<hh", value, value)
+        out.writeframes(bytes(period) * int(seconds * 100))
+    e2e._spawn(["paplay", path])
+    time.sleep(3)  # the first data of an idle sink can take a while
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -51,15 +70,22 @@ def main():
     parser.add_argument("--page", choices=sorted(TABS), default="keys")
     parser.add_argument("--light-mode", type=int, help="light page: the mode's name text number")
     parser.add_argument("--speed", type=int, help="light page: the speed slider's value")
+    parser.add_argument("--sound", action="store_true",
+                        help="a private sound server playing a tone all through the measurement")
+    parser.add_argument("--emulator", default="1", help="the stand-in keyboard (CLAVORA_EMULATOR)")
     args = parser.parse_args()
     e2e = clavora_e2e.E2E("idle-cpu", args.bin_dir, os.path.join(os.getcwd(), "e2e-artifacts", "idle-cpu"))
     try:
-        app = e2e.start()
+        if args.sound:
+            e2e.start_sound()
+        app = e2e.start(emulator=args.emulator)
         if args.page != "keys":
             app.click_tab(TABS[args.page])
         if args.page == "light":
             preview_mode(app, args.light_mode, args.speed)
         app.settle()
+        if args.sound:
+            play_tone(e2e, args.seconds + 30)
         pid = app.proc.pid
         start_cpu, start = cpu_seconds(pid), time.monotonic()
         time.sleep(args.seconds)

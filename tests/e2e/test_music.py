@@ -62,3 +62,4 @@ def test_tone_raises_the_level_and_silence_lowers_it(e2e):
         later = levels(dump, ended + 500)
         return len(later) >= 10 and all(level <= QUIET for *_, level in later[-10:])
     app.wait_dump(fallen, "levels falling in silence", timeout=15)
+
