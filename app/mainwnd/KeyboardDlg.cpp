@@ -22,6 +22,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SleepWatcher.h"
 #include "platform/ThemeIcon.h"
+#include "mainwnd/MusicBinding.h"
 #include "platform/TrayIcon.h"
 #include "store/DataStore.h"
 
@@ -251,6 +252,8 @@ void KeyboardDlg::Shutdown()
     // after its current block rather than holding the stop up.
     m_settingsPage.StopUpdates();
     Stop();
+    m_lightPage.SetVisualizer(nullptr);
+    m_music.reset();
     m_services.StopHotplug();
     if (m_sleep) {
         m_sleep->Stop();
@@ -337,6 +340,22 @@ void KeyboardDlg::SelectCustomLight(const LightRecord& record, int slot)
         SendCustomLightSelection(m_services.Hid(), record, slot);
 }
 
+void KeyboardDlg::StartMusic()
+{
+    if (!m_music)
+        m_music = std::make_unique<MusicBinding>(*this, m_services);
+    if (m_music->IsStarted())
+        return;
+    m_music->Start(m_worker.get());
+    m_lightPage.SetVisualizer(m_music->GetVisualizer());
+    SetTimer(kMusicCheckTimer, kMusicCheckMs);
+}
+
+void KeyboardDlg::NoticeMusicPicture()
+{
+    Post(msg::kMusicPicture);
+}
+
 void KeyboardDlg::UpdateTaskContext()
 {
     // A description being loaded is published once it is complete: the worker must never
@@ -351,6 +370,9 @@ void KeyboardDlg::UpdateTaskContext()
     m_context.layer = m_currentLayer;
     m_context.keyIndexMap = { model.keyIndexMap.begin(), model.keyIndexMap.end() };
     m_context.lightIndexMap = { model.lightIndexMap.begin(), model.lightIndexMap.end() };
+    // Another model may have another key grid for the streamed colours.
+    if (m_music)
+        m_music->SetLayout();
 }
 
 // --- IDeviceTaskHost: answered on the worker, acted on by the window thread ---------------------

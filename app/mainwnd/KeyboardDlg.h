@@ -57,6 +57,7 @@ class KeyFilter;
 class KeyHandler;
 class KeyboardHidPresence;
 class MacroPlayer;
+class MusicBinding;
 class MainWindowServices;
 class SingleInstance;
 class SleepWatcher;
@@ -76,6 +77,9 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
     static constexpr int kStartAudioPeriodMs = 33;
+    // How often the window checks whether the music effect is still watched.
+    static constexpr lumo::UINT kMusicCheckTimer = 0x4D55;
+    static constexpr lumo::UINT kMusicCheckMs = 250;
     static constexpr int kExitModeAsk = 0;
     static constexpr int kExitModeHide = 1;
     static constexpr int kExitModeQuit = 2;
@@ -105,6 +109,8 @@ public:
     void ShowCloseBehaviourPrompt();
     void SetAudioCapturePeriod(int ms) { m_audioPeriodMs.store(ms); }
     int GetAudioCapturePeriod() const { return m_audioPeriodMs.load(); }
+    // Any thread: the music effect's streamed colours wait for the picture.
+    void NoticeMusicPicture();
     void SetCurrentProfile(int profile);
     int GetCurrentProfile() const { return m_currentProfile; }
     // The light page's current mode and option, as the light task reads them.
@@ -196,6 +202,7 @@ private:
     void BuildMediaKeys();
     void StartWorker();
     void StartSleepWatcher();
+    void StartMusic();
 
     // Frame (KeyboardDlgFrame.cpp).
     void BuildFrame();
@@ -261,6 +268,7 @@ private:
     std::unique_ptr<HidUsbFilter::MonitorProxy<KeyHandler>> m_monitorProxy;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SleepWatcher> m_sleep;
+    std::unique_ptr<MusicBinding> m_music;
 
     // Window thread.
     int m_currentProfile = 1;

@@ -3,6 +3,7 @@
 // presence change, and the requests other threads post.
 
 #include "mainwnd/KeyboardDlg.h"
+#include "mainwnd/MusicBinding.h"
 
 #include "device/DevicePresence.h"
 #include "device/KeyFilter.h"
@@ -153,7 +154,11 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         m_lightPage.Reload();
         return true;
     case msg::kStartAudioCapture:
-        // FIXME: start the visualizer's audio capture here once it exists.
+        StartMusic();
+        return true;
+    case msg::kMusicPicture:
+        if (m_music)
+            m_music->PaintPicture();
         return true;
     case msg::kResetDeviceStates:
         if (home.devices)

@@ -2,6 +2,7 @@
 // all others only their clicks. A control found in no table gets 0.
 
 #include "mainwnd/KeyboardDlg.h"
+#include "mainwnd/MusicBinding.h"
 
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/MainWindowServices.h"
@@ -195,6 +196,10 @@ LRESULT KeyboardDlg::RouteMacroClick(UINT id, bool& routed)
     return 0;
 }
 
-void KeyboardDlg::OnTimer(UINT) { }
+void KeyboardDlg::OnTimer(UINT id)
+{
+    if (id == kMusicCheckTimer && m_music)
+        m_music->Update();
+}
 
 } // namespace clavora

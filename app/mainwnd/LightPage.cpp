@@ -16,6 +16,8 @@
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/LightPageBinding.h"
 #include "mainwnd/PageKit.h"
+#include "lighting/music/MusicLayerSettings.h"
+#include "store/DataStore.h"
 
 #include <array>
 #include <string>
@@ -52,6 +54,8 @@ constexpr int kTextPresets = 455;
 constexpr int kTextMulticolour = 456;
 constexpr int kTextRed = 457;
 constexpr int kTextApply = 152;
+// The name the music layer is stored under.
+constexpr int kTextMusicLayer = 101;
 constexpr int kTextCustomSlot = 86;
 constexpr int kTextFirstArea = 541;
 // Visualizer labels 135, 137, ..., 149 and their texts.
@@ -245,6 +249,8 @@ void LightPage::BuildVisualizer(lumo::MTabLayout* page)
     m_c.backBrightness = MakeSlider(page, ctl::kBackBrightness, 100);
     m_c.musicMode = MakeCombo(page, ctl::kMusicMode);
     m_c.levelGain = MakeSlider(page, ctl::kLevelGain, 200);
+    // The slider starts where it stands for the level gain the capture starts with (1.0).
+    m_c.levelGain->SetProgress(static_cast<int>(m_levelGain.load() * kLevelGainDivisor));
     m_c.capturePeriod = MakeCombo(page, ctl::kCapturePeriod);
     for (size_t i = 0; i < m_c.musicColours.size(); ++i) {
         m_c.musicColours[i]
@@ -454,6 +460,8 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
     ShowAll(m_c.areaLabels, areas);
     for (auto& row : m_c.areas)
         ShowAll(row, areas);
+    if (music)
+        LoadMusicControls();
 }
 
 void LightPage::SetSliderMaxima(int brightnessMax, int speedMax)
@@ -530,7 +538,54 @@ lumo::LRESULT LightPage::OnCustomSlotApply()
     m_binding->OnCustomSlots();
     return 1;
 }
-lumo::LRESULT LightPage::OnVisualizerControl(UINT) { return 0; }
+lumo::LRESULT LightPage::OnVisualizerControl(UINT)
+{
+    // Every change stores the four controls together: the layer always matches the page.
+    MusicLayer layer;
+    if (!music::LoadMusicLayer(m_dlg.GetStore(), Text(kTextMusicLayer), m_dlg.GetModel().rgbKeyboard, layer))
+        return 1;
+    if (m_c.foreType && m_c.foreType->GetCurSel() >= 0)
+        layer.foremode = static_cast<int>(m_c.foreType->GetCurData());
+    if (m_c.backType && m_c.backType->GetCurSel() >= 0)
+        layer.backmode = static_cast<int>(m_c.backType->GetCurData());
+    if (m_c.gain)
+        layer.fore_amplitude = music::GainFromPosition(m_c.gain->GetProgress());
+    if (m_c.backBrightness)
+        layer.backb_right = m_c.backBrightness->GetProgress();
+    music::StoreMusicLayer(m_dlg.GetStore(), layer, m_visualizer);
+    return 1;
+}
+
+int LightPage::GetShownFlags() { return m_binding->Model().GetCurrentFlags(); }
+
+void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
+{
+    if (!m_c.picture || colours.empty() || !m_c.picture->IsVisible())
+        return;
+    for (const protocol::KeyColour& key : colours)
+        m_c.picture->SetKeyColor(static_cast<lumo::DWORD>(key.key), key.colour);
+    m_c.picture->UpdateControl(true);
+}
+
+void LightPage::LoadMusicControls()
+{
+    ResetVisualizerControls();
+    MusicLayer layer;
+    if (!music::LoadMusicLayer(m_dlg.GetStore(), Text(kTextMusicLayer), m_dlg.GetModel().rgbKeyboard, layer))
+        return;
+    const auto select = [](lumo::MComboBox* list, int data) {
+        if (list && list->FindData(data) >= 0)
+            list->SetCurSel(list->FindData(data));
+    };
+    select(m_c.foreType, layer.foremode);
+    select(m_c.backType, layer.backmode);
+    if (m_c.gain)
+        m_c.gain->SetProgress(music::PositionFromGain(layer.fore_amplitude));
+    if (m_c.backBrightness)
+        m_c.backBrightness->SetProgress(layer.backb_right);
+    if (m_visualizer)
+        music::ApplyMusicLayer(layer, *m_visualizer);
+}
 lumo::LRESULT LightPage::OnAreaColour(UINT id) { return m_binding->OnAreaColour(id); }
 
 // --- Restoring the defaults --------------------------------------------------------------------

@@ -14,12 +14,14 @@
 //   State set directly by routing  music mode, level gain, music colour (the capture period
 //                                  goes to the main window's audio capture)
 
+#include "device/protocol/ProtocolTypes.h"
 #include "lighting/LightFlags.h"
 #include "lumoui/Types.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace lumo {
 class MTabLayout;
@@ -29,6 +31,9 @@ namespace clavora {
 
 class KeyboardDlg;
 class LightPageBinding;
+namespace music {
+class Visualizer;
+}
 struct LightPageControls;
 
 class LightPage {
@@ -88,6 +93,13 @@ public:
     void OnCapturePeriod(); // 148: its current data becomes the audio capture period, unless 0
     void OnMusicColour(lumo::UINT id); // 150-156: the index
 
+    // The flags of the mode shown; 0 when none is.
+    int GetShownFlags();
+    // Colours streamed by the music effect on the picture (key code, colour).
+    void PaintKeyColours(const std::vector<protocol::KeyColour>& colours);
+    // The visualizer the page's controls set; null until the capture starts.
+    void SetVisualizer(music::Visualizer* visualizer) { m_visualizer = visualizer; }
+
     int GetMusicMode() const { return m_musicMode.load(); }
     double GetLevelGain() const { return m_levelGain.load(); }
     int GetMusicColourIndex() const { return m_musicColour.load(); }
@@ -103,6 +115,9 @@ private:
     void LayoutCommonColumn(int top);
     void LayoutColourEditor(int top, int bottom);
     void LayoutRightColumn(int top);
+    // The visualizer's controls from music layer 1 (seeded when missing), and the visualizer
+    // from them.
+    void LoadMusicControls();
 
     KeyboardDlg& m_dlg;
     LightPageControls& m_c;
@@ -116,6 +131,7 @@ private:
     std::atomic<int> m_musicMode { 1 };
     std::atomic<double> m_levelGain { 1.0 };
     std::atomic<int> m_musicColour { 0 };
+    music::Visualizer* m_visualizer = nullptr;
 };
 
 } // namespace clavora

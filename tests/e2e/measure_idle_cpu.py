@@ -2,7 +2,7 @@
 """Measures the CPU the running program uses while idle on a page (a measurement, not a test).
 
     measure_idle_cpu.py [--bin-dir DIR] [--seconds 20] [--page keys|macros|light|settings|home]
-                        [--light-mode TEXT] [--speed N] [--hidden] [--model NAME]
+                        [--light-mode TEXT] [--speed N] [--hidden] [--model NAME] [--sound]
 
 Starts the program on a private X server with the stand-in keyboard attached, opens the page,
 waits until the program has settled, then reads the process's CPU time from /proc over the
@@ -14,9 +14,12 @@ context switches over the interval) and CPU share; the device worker is "clavora
 """
 
 import argparse
+import math
 import os
+import struct
 import sys
 import time
+import wave
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,6 +75,22 @@ def hide_into_tray(app):
     wait_for(lambda: app.state().get("visible") == 0, "the window hidden")
 
 
+def play_tone(e2e, seconds):
+    """A 500 Hz sine at half scale, played into the default sink for `seconds`."""
+    path = e2e.artifact("tone.wav")
+    with wave.open(path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(48000)
+        period = bytearray()
+        for i in range(480):  # 10 ms: five whole cycles
+            value = int(16383 * math.sin(2 * math.pi * 500 * i / 48000))
+            period += struct.pack("<hh", value, value)
+        out.writeframes(bytes(period) * int(seconds * 100))
+    e2e._spawn(["paplay", path])
+    time.sleep(3)  # the first data of an idle sink can take a while
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -82,9 +101,13 @@ def main():
     parser.add_argument("--speed", type=int, help="light page: the speed slider's value")
     parser.add_argument("--hidden", action="store_true", help="close the window into the tray first")
     parser.add_argument("--model", default="1", help="the stand-in keyboard's model name")
+    parser.add_argument("--sound", action="store_true",
+                        help="a private sound server playing a tone all through the measurement")
     args = parser.parse_args()
     e2e = clavora_e2e.E2E("idle-cpu", args.bin_dir, os.path.join(os.getcwd(), "e2e-artifacts", "idle-cpu"))
     try:
+        if args.sound:
+            e2e.start_sound()
         app = e2e.start(emulator=args.model, settings={"exit_mode": "1"} if args.hidden else None)
         if args.page != "keys":
             app.click_tab(TABS[args.page])
@@ -94,6 +117,8 @@ def main():
         if args.hidden:
             hide_into_tray(app)
             time.sleep(1)  # the last paints and the hiding's own work
+        if args.sound:
+            play_tone(e2e, args.seconds + 30)
         pid = app.proc.pid
         start_cpu, start, threads = cpu_seconds(pid), time.monotonic(), thread_counts(pid)
         time.sleep(args.seconds)

@@ -1,0 +1,54 @@
+#pragma once
+
+// MusicEffect - the light page's music mode at run time: the visualizer with its frame thread
+// and the worker's streaming step (keyboards that take live colour frames), and the level loop
+// (keyboards that light the effect themselves). Nothing records or computes while nobody looks:
+// each part runs only while the window is visible, the light page shows the music mode and a
+// keyboard of its family is there.
+//
+// Threads: made, updated and destroyed on the window thread; its parts run their own threads
+// and stop in the destructor.
+
+#include "lighting/music/LevelLoop.h"
+#include "lighting/music/StreamingStep.h"
+#include "lighting/music/Visualizer.h"
+#include "lighting/music/VisualizerThread.h"
+
+#include <functional>
+#include <memory>
+
+namespace clavora::music {
+
+// What decides whether the parts run.
+struct MusicView {
+    bool windowVisible = false;
+    bool lightPageShown = false;
+    bool musicModeShown = false;
+    bool keyboardPresent = false;
+    int deviceType = 0;
+};
+
+class MusicEffect {
+public:
+    MusicEffect(std::function<int()> levelPeriodMs, LevelLoop::OnLevel onLevel, std::function<void()> onPicture);
+    ~MusicEffect();
+
+    // The visualizer computes frames (a keyboard below device type 200).
+    static bool VisualizerWanted(const MusicView& view);
+    // Levels are sent (a keyboard of device type 200-299).
+    static bool LevelWanted(const MusicView& view);
+
+    void Update(const MusicView& view);
+
+    Visualizer& GetVisualizer() { return m_visualizer; }
+    StreamingStep& GetStreamingStep() { return m_step; }
+
+private:
+    Visualizer m_visualizer;
+    StreamingStep m_step;
+    // Made after the visualizer and step they use, stopped before them.
+    std::unique_ptr<VisualizerThread> m_frames;
+    std::unique_ptr<LevelLoop> m_levels;
+};
+
+} // namespace clavora::music
