@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include "platform/LocalSocket.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -13,18 +15,6 @@ namespace clavora::test {
 namespace {
 
 constexpr size_t kMaxHeadBytes = 16 * 1024;
-
-bool SendAll(int fd, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::string ReadHead(int fd)
 {
