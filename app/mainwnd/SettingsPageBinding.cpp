@@ -1,7 +1,6 @@
 #include "mainwnd/SettingsPageBinding.h"
 
 #include "lumoui/CCheckButton.h"
-#include "lumoui/CColorButton.h"
 #include "lumoui/MComboBox.h"
 #include "lumoui/UpgradeButton.h"
 #include "mainwnd/CUIMessageBox.h"
@@ -10,13 +9,6 @@
 #include "update/UpdateService.h"
 
 namespace clavora {
-
-namespace {
-
-// The colour editor's swatch restoring the defaults checks (127).
-constexpr size_t kDefaultSwatch = 1;
-
-} // namespace
 
 SettingsPageBinding::SettingsPageBinding(KeyboardDlg& dlg, SettingsControls& controls)
     : m_dlg(dlg)
@@ -108,16 +100,12 @@ void SettingsPageBinding::ArmKeyFilter()
 
 void SettingsPageBinding::RestoreLightSlot()
 {
-    // FIXME: the light page's own step (LightPage::RestoreCustomSlot) once it has one.
-    if (m_dlg.light.customSlots)
-        m_dlg.light.customSlots->SetCurSel(0);
+    m_dlg.GetLightPage().RestoreCustomSlot();
 }
 
 void SettingsPageBinding::CheckDefaultLightSwatch()
 {
-    // FIXME: the light page's own step (LightPage::RestoreDefaultSwatch) once it has one.
-    if (lumo::CColorButton* swatch = m_dlg.light.swatches[kDefaultSwatch])
-        swatch->SetCheck(true);
+    m_dlg.GetLightPage().RestoreDefaultSwatch();
 }
 
 } // namespace clavora
