@@ -75,7 +75,8 @@ bool FilterRig::StartService(std::string& why)
         why = "cannot start " + service;
         return false;
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
+    // Loading the service over the guest's shared root can take a while on a busy machine.
+    for (int i = 0; i < 800 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     m_filter = std::make_unique<KeyFilter>(std::make_unique<InputServiceClient>(socket));
     return true;
@@ -94,7 +95,13 @@ bool FilterRig::OpenFilter(std::string& why)
     m_proxy = std::make_unique<HidUsbFilter::MonitorProxy<KeyHandler>>(m_handler.get(), &KeyHandler::OnFilterKey);
     m_filter->Monitor().AddProxy(m_proxy.get());
     m_filter->SetKeyboards({kGadgetKeyboard});
-    if (!m_filter->Open()) {
+    // The service's socket may exist a moment before it takes connections.
+    bool open = m_filter->Open();
+    for (int i = 0; i < 50 && !open; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        open = m_filter->Open();
+    }
+    if (!open) {
         why = "the key filter did not open";
         return false;
     }
