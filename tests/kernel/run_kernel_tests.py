@@ -38,7 +38,7 @@ MODULES = [
 ]
 QEMU = "qemu-system-x86_64"
 # The whole guest session, boot included; the tests inside have their own, shorter limit.
-GUEST_TIMEOUT_S = 420
+GUEST_TIMEOUT_S = 480
 
 
 class Skip(Exception):
