@@ -66,6 +66,22 @@ protected:
         EXPECT_EQ(rig.macros.TakeFirst(), std::nullopt) << "the macro key's release queued it again";
         // The system never saw the keyboard's own keys.
         EXPECT_THAT(rig.aroundFilter.Collect(std::chrono::milliseconds(100)), IsEmpty());
+
+        // The keyboard's own media keys reach the system once, whichever way: a consumer node
+        // that reports a pan wheel as well stays with the system, like any pointer node.
+        ASSERT_TRUE(rig.gadget.ConsumerReport(0xCD));
+        ASSERT_TRUE(rig.gadget.ConsumerReport(0));
+        std::vector<KeyEvent> seen;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            for (EventNodes* side : {&rig.throughFilter, &rig.aroundFilter}) {
+                const std::vector<KeyEvent> events = side->Collect(std::chrono::milliseconds(100));
+                seen.insert(seen.end(), events.begin(), events.end());
+            }
+        }
+        EXPECT_THAT(seen, ElementsAre(Down(KEY_PLAYPAUSE), Up(KEY_PLAYPAUSE)));
+        EXPECT_THAT(rig.throughFilter.Collect(), IsEmpty());
+        EXPECT_THAT(rig.aroundFilter.Collect(), IsEmpty());
         EXPECT_THAT(rig.throughFilter.HeldNow(), IsEmpty());
         EXPECT_THAT(rig.aroundFilter.HeldNow(), IsEmpty());
     }
