@@ -38,6 +38,8 @@ public:
     // Starts the filter (and the service) and opens the virtual device's readers.
     bool OpenFilter(std::string& why);
     void Arm(const std::vector<KeyAssignment>& assignments);
+    // Macro recording on (a recorder) or off (empty).
+    bool SetRecorder(KeyFilter::Recorder recorder) { return m_filter->SetRecorder(std::move(recorder)); }
     // Taps a key nobody assigned until it comes out of the virtual device: the filter has the
     // keyboard then. Drains both sides.
     bool WaitUntilFiltering();

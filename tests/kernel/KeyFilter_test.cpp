@@ -1,6 +1,6 @@
 // The key filter on the guest kernel with a real USB keyboard: the keyboard's event nodes are
-// grabbed, assigned keys come out of the virtual device as their assignment, and no key is
-// left held on either side - in the program (KeyFilter) and through the input service
+// grabbed, assigned keys come out of the virtual device as their assignment, macro recording
+// takes every key, and no key is left held on either side - in the program (KeyFilter) and through the input service
 // (InputService), which run the same cases.
 
 #include "FilterRig.h"
@@ -8,7 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace clavora::test {
 namespace {
@@ -18,6 +21,7 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
 constexpr std::uint8_t kA = 0x04, kC = 0x06, kD = 0x07, kE = 0x08, kF = 0x09, kG = 0x0A;
+constexpr std::uint8_t kProbe = 0x44; // F11
 constexpr int kVolumeUpCode = 234; // the key chooser's media code
 constexpr int kMacroId = 7;
 
@@ -115,6 +119,70 @@ protected:
         EXPECT_THAT(rig.aroundFilter.Collect(std::chrono::milliseconds(100)), IsEmpty());
     }
 
+    // What the recorder got, as (usage, pressed).
+    struct Recording {
+        std::mutex mutex;
+        std::vector<std::pair<std::uint32_t, bool>> keys;
+
+        void Add(const PhysicalKeyEvent& event)
+        {
+            std::lock_guard lock(mutex);
+            keys.emplace_back(event.usage, event.pressed);
+        }
+        std::vector<std::pair<std::uint32_t, bool>> Take()
+        {
+            std::lock_guard lock(mutex);
+            return std::exchange(keys, {});
+        }
+        // Waits until `count` events were recorded (or the time is up) and takes them.
+        std::vector<std::pair<std::uint32_t, bool>> TakeAtLeast(std::size_t count,
+            std::chrono::milliseconds timeout = std::chrono::seconds(10))
+        {
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+            while (std::chrono::steady_clock::now() < deadline) {
+                {
+                    std::lock_guard lock(mutex);
+                    if (keys.size() >= count)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return Take();
+        }
+    };
+
+    void RecordingTakesEveryKeyAndPassesNone()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        rig.Arm({Assign(kA, kKeyFunctionKey, 0x05)});
+        Recording recording;
+        ASSERT_TRUE(rig.SetRecorder([&](const PhysicalKeyEvent& event) { recording.Add(event); }));
+        // The service takes every keyboard for recording, giving each back for a moment.
+        bool recordingNow = false;
+        for (int attempt = 0; attempt < 30 && !recordingNow; ++attempt) {
+            ASSERT_TRUE(rig.Tap(kProbe));
+            recordingNow = !recording.TakeAtLeast(2, std::chrono::seconds(1)).empty();
+        }
+        ASSERT_TRUE(recordingNow) << "the recorder never got a key";
+        rig.aroundFilter.Collect();
+        recording.Take();
+
+        ASSERT_TRUE(rig.Tap(kA));
+        ASSERT_TRUE(rig.Tap(kC));
+        // The physical keys, not what they are assigned.
+        EXPECT_THAT(recording.TakeAtLeast(4),
+            ElementsAre(std::pair{MakeUsage(kKeyboardPage, kA), true}, std::pair{MakeUsage(kKeyboardPage, kA), false},
+                std::pair{MakeUsage(kKeyboardPage, kC), true}, std::pair{MakeUsage(kKeyboardPage, kC), false}));
+        EXPECT_THAT(rig.throughFilter.Collect(), IsEmpty());
+        EXPECT_THAT(rig.aroundFilter.Collect(std::chrono::milliseconds(100)), IsEmpty());
+
+        // Recording off: the assignments work again.
+        ASSERT_TRUE(rig.SetRecorder({}));
+        ASSERT_TRUE(rig.WaitUntilFiltering());
+        ASSERT_TRUE(rig.Tap(kA));
+        EXPECT_THAT(rig.throughFilter.CollectAtLeast(2), ElementsAre(Down(KEY_B), Up(KEY_B)));
+    }
+
     void QuittingGivesTheKeyboardBack()
     {
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -160,10 +228,12 @@ protected:
 
 TEST_F(KeyFilter, AssignmentsComeOutAsAssigned) { AssignmentsComeOutAsAssigned(); }
 TEST_F(KeyFilter, KeysHeldAcrossGrabAndUnplugAreNotLeftDown) { KeysHeldAcrossGrabAndUnplugAreNotLeftDown(); }
+TEST_F(KeyFilter, RecordingTakesEveryKeyAndPassesNone) { RecordingTakesEveryKeyAndPassesNone(); }
 TEST_F(KeyFilter, QuittingGivesTheKeyboardBack) { QuittingGivesTheKeyboardBack(); }
 
 TEST_F(InputService, AssignmentsComeOutAsAssigned) { AssignmentsComeOutAsAssigned(); }
 TEST_F(InputService, KeysHeldAcrossGrabAndUnplugAreNotLeftDown) { KeysHeldAcrossGrabAndUnplugAreNotLeftDown(); }
+TEST_F(InputService, RecordingTakesEveryKeyAndPassesNone) { RecordingTakesEveryKeyAndPassesNone(); }
 TEST_F(InputService, QuittingGivesTheKeyboardBack) { QuittingGivesTheKeyboardBack(); }
 
 } // namespace
