@@ -15,7 +15,7 @@ udevadm settle --timeout=30
 
 export HOME=/root XDG_RUNTIME_DIR=/run/user/0
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-cd "$(dirname "$tests")/.."
+cd "$out"
 timeout -k 5 400 "$tests" --gtest_filter="$filter" --gtest_output=json:"$out/results.json" >"$out/tests.log" 2>&1
 echo $? >"$out/tests.exit"
 udevadm control --exit >/dev/null 2>&1

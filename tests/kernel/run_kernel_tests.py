@@ -93,7 +93,7 @@ def module_dependencies(path):
 
 def fetch_kernel(cache):
     """Unpacks the kernel and the modules the guest needs into `cache` once; returns
-    (vmlinuz, [module files in load order])."""
+    (the kernel image, [module names in load order])."""
     ready = os.path.join(cache, "ready")
     if not os.path.exists(ready):
         shutil.rmtree(cache, ignore_errors=True)
@@ -185,7 +185,7 @@ def boot(args):
         if not shutil.which(QEMU):
             raise Skip(f"{QEMU} is not installed (scripts/setup.sh installs qemu-system-x86)")
         started = time.monotonic()
-        vmlinuz, order = fetch_kernel(os.path.join(out, "cache", "kernel"))
+        kernel, order = fetch_kernel(os.path.join(out, "cache", "kernel"))
         initramfs = os.path.join(out, "cache", "initramfs.cpio")
         build_initramfs(os.path.join(out, "cache", "kernel"), order, initramfs)
         log(f"kernel and initramfs ready in {time.monotonic() - started:.1f} s")
@@ -200,9 +200,11 @@ def boot(args):
         "nice", "-n", "10", QEMU,
         "-accel", "tcg", "-cpu", "max", "-m", "1024", "-smp", "1",
         "-nographic", "-no-reboot", "-nic", "none",
-        "-kernel", vmlinuz, "-initrd", initramfs,
-        "-append", f"console=ttyS0 panic=-1 edd=off quiet no_timer_check mitigations=off clavora.out={out} clavora.tests={tests} "
-                   f"clavora.filter={filter_arg}",
+        "-kernel", kernel, "-initrd", initramfs,
+        # no_timer_check: on a busy machine the emulated timer can miss the kernel's check,
+        # which then boots for minutes instead of seconds.
+        "-append", "console=ttyS0 panic=-1 edd=off quiet no_timer_check mitigations=off "
+                   f"clavora.out={out} clavora.tests={tests} clavora.filter={filter_arg}",
         "-virtfs", "local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap",
         "-virtfs", f"local,path={out},mount_tag=out,security_model=none",
     ]
