@@ -23,6 +23,8 @@ PACKAGES=(
   gdb
   # the desktop's opener for web links and files
   xdg-utils
+  # kernel tests: a Debian kernel under qemu with a busybox initramfs, the host's udev inside
+  qemu-system-x86 busybox-static cpio udev
 )
 
 missing=()
