@@ -26,6 +26,8 @@ constexpr int kEditHeight = 30;
 constexpr int kNoteHeight = 34;
 constexpr int kGap = 4;
 constexpr int kFieldHeight = kGap + kLabelHeight + kEditHeight + kGap + kNoteHeight;
+// Window classes and process names are short; a longer text is no application's name.
+constexpr int kMaxNameChars = 255;
 // Titles are long; the list shows their beginning beside the class.
 constexpr size_t kShownTitleChars = 22;
 
@@ -53,6 +55,7 @@ void ApplicationField::Build(lumo::MPanel* page)
     m_edit = MakeEdit(page, ctl::kProfileApp, {}, false);
     if (m_edit) {
         m_edit->SetIconImage("img_edit_drop.png", 4);
+        m_edit->SetLimitText(kMaxNameChars);
         m_edit->SetTipInfo(Text(kTextTip));
     }
     m_note = MakeControl<lumo::MText>(page, "MText", ctl::kProfileAppNote, NoteText());
@@ -145,14 +148,14 @@ void ApplicationField::CloseList()
     m_listOpen = false;
 }
 
-LRESULT ApplicationField::OnBaseMessage(lumo::UINT, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM)
+LRESULT ApplicationField::OnBaseMessage(lumo::UINT, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     if (code == lumo::NOTIFY_POPUPCLOSED) {
         m_listOpen = false;
         return 0;
     }
     const size_t index = static_cast<size_t>(wParam);
-    if (code != lumo::NOTIFY_CLICK || index >= m_listed.size())
+    if (code != lumo::NOTIFY_CLICK || lParam != lumo::CComboBoxList::kChosen || index >= m_listed.size())
         return 0;
     const std::string picked = m_listed[index].windowClass;
     SetTitle(m_edit, picked);
