@@ -60,6 +60,10 @@ inline constexpr UINT kProfileListBack = 65;
 inline constexpr UINT kProfileList = 66;
 inline constexpr UINT kKeyPicture = 67;
 inline constexpr UINT kKeyChooser = 69;
+// The application the selected profile follows, under the profile list.
+inline constexpr UINT kProfileAppLabel = 280;
+inline constexpr UINT kProfileApp = 281;
+inline constexpr UINT kProfileAppNote = 282;
 
 // --- Light page ---
 inline constexpr UINT kModeListBack = 70;

@@ -131,6 +131,7 @@ bool KeyboardDlg::OnInitDialog()
     SetMTimer(kAnimationPeriodMs);
     StartWorker();
     StartSleepWatcher();
+    StartActiveWindowSource();
     QueueTask(task::kSoftwareVersion);
     QueueTask(task::kFirstConnection);
 
@@ -225,6 +226,31 @@ void KeyboardDlg::StartSleepWatcher()
         m_sleep.reset();
 }
 
+void KeyboardDlg::StartActiveWindowSource()
+{
+    m_activeWindows = m_services.CreateActiveWindowSource();
+    const auto changed = [this](const AppWindow& window) {
+        {
+            std::lock_guard lock(m_activeWindowLock);
+            m_activeWindow = window;
+        }
+        Post(msg::kActiveWindow);
+    };
+    if (m_activeWindows && !m_activeWindows->Start(changed))
+        m_activeWindows.reset();
+    m_profileList.SetWindowSource(m_activeWindows.get());
+}
+
+void KeyboardDlg::OnActiveWindowMessage()
+{
+    AppWindow window;
+    {
+        std::lock_guard lock(m_activeWindowLock);
+        window = m_activeWindow;
+    }
+    m_profileList.OnActiveWindow(window);
+}
+
 void KeyboardDlg::Run()
 {
     RunWorkerCycle();
@@ -259,6 +285,9 @@ void KeyboardDlg::Shutdown()
         m_sleep->Stop();
         m_sleep.reset();
     }
+    // Kept until the window goes: its field may still list applications.
+    if (m_activeWindows)
+        m_activeWindows->Stop();
     if (m_keyFilter) {
         m_keyFilter->Monitor().RemoveProxy(m_monitorProxy.get());
         // Gives the keyboard back and releases whatever the program holds.

@@ -19,8 +19,8 @@
 //
 // Threads: everything here runs on the window thread except Run (the worker), the
 // IDeviceTaskHost calls (the worker; each hands its work over by a posted message) and the
-// callbacks of the tray, hot-plug, sleep and single-instance sources (their own threads; they
-// post). The worker thread sleeps while it has nothing to do; the queues wake it, and so do
+// callbacks of the tray, hot-plug, sleep, active-window and single-instance sources (their
+// own threads; they post). The worker thread sleeps while it has nothing to do; the queues wake it, and so do
 // the page switches and window shows that may start the light page's streaming.
 
 #include "description/DescriptionObserver.h"
@@ -38,6 +38,7 @@
 #include "mainwnd/MacroPage.h"
 #include "mainwnd/SettingsPage.h"
 #include "mainwnd/StateReport.h"
+#include "platform/ActiveWindowSource.h"
 
 #include <atomic>
 #include <deque>
@@ -202,6 +203,9 @@ private:
     void BuildMediaKeys();
     void StartWorker();
     void StartSleepWatcher();
+    // Profiles follow the application in front where the desktop tells which one it is.
+    void StartActiveWindowSource();
+    void OnActiveWindowMessage();
     void StartMusic();
 
     // Frame (KeyboardDlgFrame.cpp).
@@ -268,6 +272,7 @@ private:
     std::unique_ptr<HidUsbFilter::MonitorProxy<KeyHandler>> m_monitorProxy;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SleepWatcher> m_sleep;
+    std::unique_ptr<ActiveWindowSource> m_activeWindows;
     std::unique_ptr<MusicBinding> m_music;
 
     // Window thread.
@@ -296,6 +301,10 @@ private:
 
     std::mutex m_hotplugLock;
     std::deque<HotplugEvent> m_hotplugEvents; // guarded by m_hotplugLock
+
+    // Only the newest window in front matters: a burst of changes is one switch.
+    std::mutex m_activeWindowLock;
+    AppWindow m_activeWindow; // guarded by m_activeWindowLock
 };
 
 } // namespace clavora

@@ -174,6 +174,9 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case msg::kSelectModel:
         LoadModel(static_cast<int>(wParam));
         return true;
+    case msg::kActiveWindow:
+        OnActiveWindowMessage();
+        return true;
     case msg::kResumed:
         if (m_presence)
             m_presence->OnResume();

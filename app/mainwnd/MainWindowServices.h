@@ -9,6 +9,7 @@
 
 #include "device/HidBackend.h"
 #include "device/IInputLink.h"
+#include "platform/ActiveWindowSource.h"
 #include "platform/SleepWatcher.h"
 #include "platform/TrayEvent.h"
 #include "update/IHttpClient.h"
@@ -49,6 +50,9 @@ public:
 
     virtual bool OpenUrl(const std::string& url) = 0;
 
+    // What tells which application's window is in front (not yet started); null where the
+    // desktop does not say.
+    virtual std::unique_ptr<ActiveWindowSource> CreateActiveWindowSource() { return nullptr; }
     // What tells the window about sleeps and resumes (not yet started); null for none.
     virtual std::unique_ptr<SleepWatcher> CreateSleepWatcher() { return nullptr; }
     // The update service's way to the network; null when the program looks for no updates.

@@ -171,6 +171,23 @@ void ProfileListModel::Switch()
     ShowCurrent();
 }
 
+void ProfileListModel::ShowProfile(int profile)
+{
+    const int row = RowOf(profile);
+    if (row < 0 || (profile == m_host.CurrentProfile() && m_list.Selection() == row))
+        return;
+    m_list.Select(row);
+    m_host.EnableKeyPicture(true);
+    m_host.SetCurrentProfile(profile);
+    ShowCurrent();
+}
+
+int ProfileListModel::SelectedProfile() const
+{
+    const int row = m_list.Selection();
+    return row < 0 ? 0 : m_list.RowData(row);
+}
+
 void ProfileListModel::ShowCurrent()
 {
     m_host.LoadKeyPage();

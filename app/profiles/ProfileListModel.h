@@ -33,6 +33,11 @@ public:
     void EndRename(int row);
     // The selected row's profile becomes the active one.
     void Switch();
+    // A listed profile becomes current as by a click on its row, while the store keeps the
+    // user's choice as the active one. Nothing happens for an unlisted or already current one.
+    void ShowProfile(int profile);
+    // The profile of the selected row; 0 when none is selected.
+    int SelectedProfile() const;
 
     // True when a profile may not be called `name`: empty, or containing a blocked word in
     // lower case.

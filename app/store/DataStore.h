@@ -60,6 +60,8 @@ public:
     // Removes only the profile row; its other rows stay.
     bool DeleteProfile(int profile);
     bool RenameProfile(int profile, const std::string& name);
+    // The application whose window in front makes this profile current; empty for none.
+    bool SetProfileApp(int profile, const std::string& app);
     // name is emptied when the profile does not exist.
     bool GetProfileName(int profile, std::string& name);
     int ListProfiles(std::vector<ProfileRecord>& out);

@@ -1,3 +1,4 @@
+#include "profiles/ApplicationFollower.h"
 #include "profiles/ProfileListModel.h"
 #include "startup/Language.h"
 #include "support/NameListRecorder.h"
@@ -253,6 +254,90 @@ TEST(ProfileNameTest, RefusedNames)
     EXPECT_TRUE(ProfileListModel::IsRefusedName("大大的", kBlocked));
     EXPECT_FALSE(ProfileListModel::IsRefusedName("Work", kBlocked));
     EXPECT_FALSE(ProfileListModel::IsRefusedName("配置方案 1", kBlocked));
+}
+
+// --- Profiles that follow the application in front ------------------------------------------------
+
+class ApplicationFollowerTest : public ProfileListModelTest {
+protected:
+    void SetUp() override
+    {
+        ProfileListModelTest::SetUp();
+        ids = Insert({ "a", "b", "c" });
+        model.Load();
+        ASSERT_TRUE(follower.Tie(ids[1], "  Gamewin "));
+        list.armedProfiles.clear();
+    }
+
+    static AppWindow Window(const char* windowClass) { return { windowClass, "", "", "", 0 }; }
+
+    std::vector<int> ids;
+    ApplicationFollower follower { Store(), model };
+};
+
+TEST_F(ApplicationFollowerTest, TiedApplicationInFrontMakesItsProfileCurrentUntilAnotherComes)
+{
+    EXPECT_EQ(follower.TiedApplication(ids[1]), "Gamewin");
+
+    follower.OnActiveWindow(Window("Gamewin"));
+    EXPECT_EQ(list.current, ids[1]);
+    EXPECT_EQ(list.selection, 1);
+    EXPECT_EQ(list.loadedProfiles.back(), ids[1]);
+    // The user's choice stays in the store for the next start.
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]);
+
+    // Another window of the same application changes nothing.
+    follower.OnActiveWindow({ "Gamewin", "gamewin", "Menu", "", 0 });
+    follower.OnActiveWindow(Window("XTerm"));
+    EXPECT_EQ(list.current, ids[0]);
+    EXPECT_EQ(list.selection, 0);
+    follower.OnActiveWindow(AppWindow {});
+    EXPECT_EQ(list.armedProfiles, (std::vector<int> { ids[1], ids[0] }));
+    EXPECT_TRUE(list.keyboardWrites.empty());
+}
+
+TEST_F(ApplicationFollowerTest, ReloadAndTiesFollowTheWindowInFront)
+{
+    follower.OnActiveWindow(Window("Gamewin"));
+    // A reload (a keyboard coming back) shows the user's choice; the window in front wins.
+    model.Load();
+    EXPECT_EQ(list.current, ids[0]);
+    follower.Apply();
+    EXPECT_EQ(list.current, ids[1]);
+
+    // Untied while in front: back to the user's choice.
+    ASSERT_TRUE(follower.Tie(ids[1], ""));
+    EXPECT_EQ(list.current, ids[0]);
+    EXPECT_EQ(follower.TiedApplication(ids[1]), "");
+    // Tied while in front: switches at once.
+    ASSERT_TRUE(follower.Tie(ids[2], "gamewin"));
+    EXPECT_EQ(list.current, ids[2]);
+    EXPECT_FALSE(follower.Tie(0, "x"));
+}
+
+TEST_F(ApplicationFollowerTest, ClickWhileFollowingBecomesTheChoiceToComeBackTo)
+{
+    follower.OnActiveWindow(Window("Gamewin"));
+    list.selection = 2;
+    model.Switch();
+    follower.OnActiveWindow(Window("XTerm"));
+    EXPECT_EQ(list.current, ids[2]);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[2]);
+}
+
+TEST(ApplicationMatchTest, WindowsOfTheTiedApplication)
+{
+    const AppWindow firefox { "Firefox", "Navigator", "Start page", "firefox-esr", 42 };
+    const struct {
+        const char* tied;
+        bool matches;
+    } cases[] = {
+        { "Firefox", true }, { "firefox", true }, { "NAVIGATOR", true }, { "firefox-esr", true },
+        { " Firefox\t", true }, { "Fire", false }, { "Start page", false }, { "", false }, { "  ", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationFollower::IsTiedTo(c.tied, firefox), c.matches) << c.tied;
+    EXPECT_FALSE(ApplicationFollower::IsTiedTo("", AppWindow {}));
 }
 
 } // namespace clavora::test
