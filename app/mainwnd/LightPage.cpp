@@ -19,6 +19,7 @@
 #include "lighting/music/MusicLayerSettings.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -370,7 +371,8 @@ void LightPage::LayoutColourEditor(int top, int bottom)
 void LightPage::LayoutRightColumn(int top)
 {
     constexpr int x = 975;
-    constexpr int controls = 1090;
+    // Wide enough for the longest visualizer label ("Background brightness") on one line.
+    constexpr int controls = 1135;
     const int right = m_c.paramsBack ? m_c.paramsBack->GetRect().right - 11 : 1268;
     auto row = [top](int r) { return top + r * kRowPitch; };
 
@@ -385,7 +387,9 @@ void LightPage::LayoutRightColumn(int top)
             Place(musicControls[r], slider ? CRect(controls, y - 2, right, y + 34) : CRect(controls, y, right, y + 30));
         }
     }
-    PlaceRow(m_c.musicColours, controls, row(7) + 5, kSwatchPitch);
+    // The seven colours end at the right edge; their label is short.
+    const int colours = right - static_cast<int>(m_c.musicColours.size() - 1) * kSwatchPitch - kSwatchSize;
+    PlaceRow(m_c.musicColours, std::min(controls, colours), row(7) + 5, kSwatchPitch);
 
     // The area rows take the same place: a mode shows one set or the other.
     for (size_t r = 0; r < m_c.areas.size(); ++r) {
@@ -462,6 +466,12 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
         ShowAll(row, areas);
     if (music)
         LoadMusicControls();
+    // The keyboard's own music effect takes its mode and capture period from the lists as they
+    // stand when the mode is shown.
+    if (music && featureFamily) {
+        OnMusicMode();
+        OnCapturePeriod();
+    }
 }
 
 void LightPage::SetSliderMaxima(int brightnessMax, int speedMax)
@@ -565,6 +575,21 @@ void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
     for (const protocol::KeyColour& key : colours)
         m_c.picture->SetKeyColor(static_cast<lumo::DWORD>(key.key), key.colour);
     m_c.picture->UpdateControl(true);
+}
+
+void LightPage::PaintAllKeys(lumo::COLORREF colour)
+{
+    if (!m_c.picture || !m_c.picture->IsVisible())
+        return;
+    bool changed = false;
+    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems()) {
+        if (key->colour.load() != colour) {
+            m_c.picture->SetKeyColor(key->keyValue, colour);
+            changed = true;
+        }
+    }
+    if (changed)
+        m_c.picture->UpdateControl(true);
 }
 
 void LightPage::LoadMusicControls()
