@@ -92,7 +92,7 @@ def frames(dump, since=-1.0):
     for start in range(0, len(chunks) - CHUNKS_PER_FRAME + 1, CHUNKS_PER_FRAME):
         table = bytearray(360)
         for chunk in chunks[start:start + CHUNKS_PER_FRAME]:
-            length, offset = chunk[2], chunk[3] << 8 | chunk[4]
+            length, offset = chunk[2], chunk[3] | chunk[4] << 8  # offset low byte first
             table[offset:offset + length] = chunk[5:5 + length]
         tables.append(bytes(table))
     return tables
