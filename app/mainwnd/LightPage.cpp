@@ -376,20 +376,21 @@ void LightPage::LayoutRightColumn(int top)
     const int right = m_c.paramsBack ? m_c.paramsBack->GetRect().right - 11 : 1268;
     auto row = [top](int r) { return top + r * kRowPitch; };
 
-    // The visualizer: a label and its list or slider on each row, the colours last.
+    // The visualizer: a label and its list or slider on each row, the colours last. The seven
+    // colours end at the right edge; their label is short.
     lumo::MControl* const musicControls[7] { m_c.foreType, m_c.gain, m_c.backType, m_c.backBrightness,
         m_c.musicMode, m_c.levelGain, m_c.capturePeriod };
+    const int colours = std::min(controls,
+        right - static_cast<int>(m_c.musicColours.size() - 1) * kSwatchPitch - kSwatchSize);
     for (size_t r = 0; r < m_c.musicLabels.size(); ++r) {
         const int y = row(static_cast<int>(r));
-        Place(m_c.musicLabels[r], CRect(x, y, controls - 5, y + 32));
+        Place(m_c.musicLabels[r], CRect(x, y, (r < 7 ? controls : colours) - 5, y + 32));
         if (r < 7) {
             const bool slider = r % 2 == 1;
             Place(musicControls[r], slider ? CRect(controls, y - 2, right, y + 34) : CRect(controls, y, right, y + 30));
         }
     }
-    // The seven colours end at the right edge; their label is short.
-    const int colours = right - static_cast<int>(m_c.musicColours.size() - 1) * kSwatchPitch - kSwatchSize;
-    PlaceRow(m_c.musicColours, std::min(controls, colours), row(7) + 5, kSwatchPitch);
+    PlaceRow(m_c.musicColours, colours, row(7) + 5, kSwatchPitch);
 
     // The area rows take the same place: a mode shows one set or the other.
     for (size_t r = 0; r < m_c.areas.size(); ++r) {
