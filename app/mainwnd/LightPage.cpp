@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ constexpr int kTextPresets = 455;
 constexpr int kTextMulticolour = 456;
 constexpr int kTextRed = 457;
 constexpr int kTextApply = 152;
+// Shown in the screen light mode when the desktop's screen cannot be read.
+constexpr int kTextScreenUnavailable = 475;
 // The name the music layer is stored under.
 constexpr int kTextMusicLayer = 101;
 constexpr int kTextCustomSlot = 86;
@@ -261,6 +264,11 @@ void LightPage::BuildVisualizer(lumo::MTabLayout* page)
     }
     if (m_c.musicColours[0])
         m_c.musicColours[0]->SetCheck(true);
+    m_c.screenUnavailable = MakeLabel(page, ctl::kScreenUnavailable, Text(kTextScreenUnavailable));
+    if (m_c.screenUnavailable) {
+        m_c.screenUnavailable->EnableMultiLine(true);
+        m_c.screenUnavailable->SetVisible(false);
+    }
     ResetVisualizerControls();
 }
 
@@ -391,6 +399,7 @@ void LightPage::LayoutRightColumn(int top)
         }
     }
     PlaceRow(m_c.musicColours, colours, row(7) + 5, kSwatchPitch);
+    Place(m_c.screenUnavailable, CRect(x, row(0), right, row(2)));
 
     // The area rows take the same place: a mode shows one set or the other.
     for (size_t r = 0; r < m_c.areas.size(); ++r) {
@@ -461,6 +470,9 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
     Show(m_c.capturePeriod, music && featureFamily);
     ShowAll(m_c.musicColours, music && featureFamily);
 
+    if (!(flags & kScreen))
+        Show(m_c.screenUnavailable, false);
+
     const bool areas = (flags & kAreas) && !music;
     ShowAll(m_c.areaLabels, areas);
     for (auto& row : m_c.areas)
@@ -509,6 +521,7 @@ void LightPage::RefreshTexts()
         SetTitle(m_c.rgbLabels[i], Text(kTextRed + static_cast<int>(i)));
     for (size_t i = 0; i < m_c.musicLabels.size(); ++i)
         SetTitle(m_c.musicLabels[i], Text(kMusicLabelTexts[i]));
+    SetTitle(m_c.screenUnavailable, Text(kTextScreenUnavailable));
     for (size_t i = 0; i < m_c.areaLabels.size(); ++i)
         SetTitle(m_c.areaLabels[i], Text(kTextFirstArea + static_cast<int>(i)));
     FillLists();
@@ -573,9 +586,28 @@ void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
 {
     if (!m_c.picture || colours.empty() || !m_c.picture->IsVisible())
         return;
-    for (const protocol::KeyColour& key : colours)
+    // A still screen or a silent song streams the same colours again and again; only a
+    // change is worth drawing.
+    std::map<int, lumo::COLORREF> shown;
+    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems())
+        shown[static_cast<int>(key->keyValue)] = key->colour.load();
+    bool changed = false;
+    for (const protocol::KeyColour& key : colours) {
+        const auto at = shown.find(key.key);
+        if (at != shown.end() && at->second == key.colour)
+            continue;
         m_c.picture->SetKeyColor(static_cast<lumo::DWORD>(key.key), key.colour);
-    m_c.picture->UpdateControl(true);
+        changed = true;
+    }
+    if (changed)
+        m_c.picture->UpdateControl(true);
+}
+
+void LightPage::ShowScreenUnavailable(bool unavailable)
+{
+    const bool shown = unavailable && (GetShownFlags() & light::kScreen);
+    if (m_c.screenUnavailable && m_c.screenUnavailable->IsVisible() != shown)
+        Show(m_c.screenUnavailable, shown);
 }
 
 void LightPage::PaintAllKeys(lumo::COLORREF colour)

@@ -47,11 +47,14 @@ void MusicBinding::Update()
     music::MusicView view;
     view.windowVisible = m_dlg.IsMainWindowVisible();
     view.lightPageShown = m_dlg.GetCurrentPage() == DeviceWorker::kLightPage;
-    view.musicModeShown = (m_dlg.GetLightPage().GetShownFlags() & light::kMusic) != 0;
+    const int shown = m_dlg.GetLightPage().GetShownFlags();
+    view.musicModeShown = (shown & light::kMusic) != 0;
+    view.screenModeShown = (shown & light::kScreen) != 0;
     view.keyboardPresent = m_dlg.IsInterfaceFound();
     view.deviceType = m_dlg.GetCurrentDeviceType();
     const bool streamed = m_effect->GetStreamingStep().IsEffectActive();
     m_effect->Update(view);
+    m_dlg.GetLightPage().ShowScreenUnavailable(m_effect->GetScreenLight().IsUnavailable());
     // The idle worker sleeps until told that there are colours to stream.
     if (!streamed && m_effect->GetStreamingStep().IsEffectActive())
         m_dlg.Wake();
@@ -90,7 +93,7 @@ void MusicBinding::PaintLevelPicture()
 void MusicBinding::SetLayout()
 {
     if (m_effect)
-        m_effect->GetStreamingStep().SetLayout(m_dlg.GetModel());
+        m_effect->SetLayout(m_dlg.GetModel());
 }
 
 void MusicBinding::OnLevel(std::optional<int> sample)
