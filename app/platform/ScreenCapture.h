@@ -26,7 +26,8 @@ public:
 };
 
 // The screen of this session: the X server's root window through shared memory. None on a
-// Wayland session (an X client there sees only X windows) or without a usable X server.
+// Wayland session (an X client there sees only X windows) or without a usable X server on
+// this machine.
 std::unique_ptr<ScreenCapture> OpenScreenCapture();
 
 } // namespace clavora

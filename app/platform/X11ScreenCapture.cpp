@@ -6,10 +6,19 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstring>
+
 namespace clavora {
 namespace {
 
 constexpr int kBitsPerPixel = 32;
+
+// Shared memory works only with a server on this machine; attaching it to a remote one fails
+// with an X error, which Xlib's default handler answers by ending the program.
+bool IsLocalDisplay(const char* name)
+{
+    return name && (std::strncmp(name, ":", 1) == 0 || std::strncmp(name, "unix:", 5) == 0);
+}
 
 } // namespace
 
@@ -70,6 +79,8 @@ struct X11ScreenCapture::Session {
 
 std::unique_ptr<X11ScreenCapture> X11ScreenCapture::Open()
 {
+    if (!IsLocalDisplay(XDisplayName(nullptr)))
+        return nullptr;
     auto session = std::make_unique<Session>();
     session->display = XOpenDisplay(nullptr);
     if (!session->display || !XShmQueryExtension(session->display))
