@@ -101,6 +101,8 @@ inline constexpr int kSwatchCount = 9;
 // The colour editor's hexadecimal field and its label, numbered after every other page.
 inline constexpr UINT kHexLabel = 253;
 inline constexpr UINT kHexEdit = 254;
+// The screen light's note that this desktop's screen cannot be read.
+inline constexpr UINT kScreenUnavailable = 255;
 inline constexpr UINT kForeTypeLabel = 135;
 inline constexpr UINT kForeType = 136;
 inline constexpr UINT kGainLabel = 137;

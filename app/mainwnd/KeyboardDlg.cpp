@@ -385,6 +385,11 @@ void KeyboardDlg::NoticeMusicPicture()
     Post(msg::kMusicPicture);
 }
 
+void KeyboardDlg::NoticeMusicLevel()
+{
+    Post(msg::kMusicLevelPicture);
+}
+
 void KeyboardDlg::UpdateTaskContext()
 {
     // A description being loaded is published once it is complete: the worker must never

@@ -81,6 +81,8 @@ public:
     // How often the window checks whether the music effect is still watched.
     static constexpr lumo::UINT kMusicCheckTimer = 0x4D55;
     static constexpr lumo::UINT kMusicCheckMs = 250;
+    // Fires when the picture may show the streamed colours again.
+    static constexpr lumo::UINT kMusicPictureTimer = 0x4D56;
     static constexpr int kExitModeAsk = 0;
     static constexpr int kExitModeHide = 1;
     static constexpr int kExitModeQuit = 2;
@@ -112,6 +114,8 @@ public:
     int GetAudioCapturePeriod() const { return m_audioPeriodMs.load(); }
     // Any thread: the music effect's streamed colours wait for the picture.
     void NoticeMusicPicture();
+    // Any thread: a music level went to a keyboard that lights the effect itself.
+    void NoticeMusicLevel();
     void SetCurrentProfile(int profile);
     int GetCurrentProfile() const { return m_currentProfile; }
     // The light page's current mode and option, as the light task reads them.

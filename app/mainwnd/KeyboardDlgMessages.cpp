@@ -160,6 +160,10 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         if (m_music)
             m_music->PaintPicture();
         return true;
+    case msg::kMusicLevelPicture:
+        if (m_music)
+            m_music->PaintLevelPicture();
+        return true;
     case msg::kResetDeviceStates:
         if (home.devices)
             home.devices->ResetAllState();

@@ -202,6 +202,8 @@ void KeyboardDlg::OnTimer(UINT id)
 {
     if (id == kMusicCheckTimer && m_music)
         m_music->Update();
+    if (id == kMusicPictureTimer && m_music)
+        m_music->PaintPicture();
 }
 
 } // namespace clavora
