@@ -23,6 +23,8 @@ PACKAGES=(
   gdb
   # the desktop's opener for web links and files
   xdg-utils
+  # the man page of clavoractl; building and checking the Debian package
+  help2man dpkg-dev file fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()
