@@ -51,5 +51,13 @@ add_custom_command(
   DEPENDS clavoractl
   COMMENT "Writing clavoractl's man page"
   VERBATIM)
-add_custom_target(clavoractl_man ALL DEPENDS ${CLAVORA_MAN_PAGE})
-install(FILES ${CLAVORA_MAN_PAGE} DESTINATION share/man/man1 COMPONENT program)
+# The program's own page is written by hand: it has no command line to take it from.
+set(CLAVORA_PROGRAM_MAN_PAGE ${CMAKE_BINARY_DIR}/man/clavora.1.gz)
+add_custom_command(
+  OUTPUT ${CLAVORA_PROGRAM_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/clavora.1 > ${CLAVORA_PROGRAM_MAN_PAGE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/clavora.1
+  VERBATIM)
+add_custom_target(clavoractl_man ALL DEPENDS ${CLAVORA_MAN_PAGE} ${CLAVORA_PROGRAM_MAN_PAGE})
+install(FILES ${CLAVORA_MAN_PAGE} ${CLAVORA_PROGRAM_MAN_PAGE} DESTINATION share/man/man1 COMPONENT program)

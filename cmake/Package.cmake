@@ -9,12 +9,14 @@ set(CPACK_PACKAGE_CONTACT "Clavora contributors <maintainers@clavora.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration program for Clavora gaming keyboards")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Clavora sets up the Clavora family of gaming keyboards: key assignments, macros
-recorded from the keyboard, profiles, built-in and per-key lighting, music and screen
-light effects, and software and firmware updates. It comes with clavoractl, which
-switches profiles and light modes and plays macros from scripts, and with the input
-service that performs the key assignments.")
+  "Clavora sets up the Clavora family of gaming keyboards: key assignments,
+macros recorded from the keyboard, profiles, built-in and per-key lighting,
+music and screen light effects, and software and firmware updates. It comes
+with clavoractl, which switches profiles and light modes and plays macros
+from scripts, and with the input service that performs the key assignments.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Whatever prefix the build folder installs to: the package is laid out under /usr.
+set(CPACK_INSTALL_PREFIX ${CPACK_PACKAGING_INSTALL_PREFIX})
 # The input service's files have absolute destinations (/usr/libexec, the systemd and udev
 # folders); they are staged under the package root as well.
 set(CPACK_SET_DESTDIR ON)

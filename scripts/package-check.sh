@@ -46,7 +46,7 @@ for file in usr/bin/clavora usr/bin/clavoractl usr/lib/clavora/clavora usr/lib/c
 done
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
-zcat "$root/usr/share/man/man1/clavoractl.1.gz" | grep -q '^\.SH "EXIT STATUS"\|^\.SH EXIT' || fail "the man page has no exit status"
+zcat "$root/usr/share/man/man1/clavoractl.1.gz" | grep -q 'Exit status' || fail "the man page has no exit status"
 
 echo "== the unpacked program under Xvfb"
 for folder in run config data home; do mkdir -m 700 "$work/$folder"; done
@@ -61,10 +61,13 @@ for _ in $(seq 200); do
 done
 [ -n "$number" ] || fail "Xvfb did not start"
 export DISPLAY=:$number
-openbox --sm-disable >/dev/null 2>&1 &
+# A window mapped while the window manager is still starting may never be shown.
+openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
 run_env=(env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/run"
-         XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" LANG=C.UTF-8 CLAVORA_EMULATOR=1)
+         XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" LANG=C.UTF-8 CLAVORA_EMULATOR=1
+         CLAVORA_STATE_FILE="$work/state")
 "${run_env[@]}" "$root/usr/bin/clavora" >"$work/clavora.log" 2>&1 &
 pids+=($!)
 window=""
@@ -74,16 +77,19 @@ for _ in $(seq 400); do
     sleep 0.1
 done
 [ -n "$window" ] || { cat "$work/clavora.log"; fail "no Clavora window appeared"; }
-# The window is drawn, not blank, once the stand-in keyboard has been found.
-status=""
+# The key page, once the stand-in keyboard has been found; then clavoractl from the package.
 for _ in $(seq 300); do
-    status=$("${run_env[@]}" "$root/usr/bin/clavoractl" status --json 2>/dev/null || true)
-    grep -q '"attached":true' <<<"$status" && break
+    grep -q '^page=1 tabs=1 keyboard=1 visible=1' "$work/state" 2>/dev/null && break
     sleep 0.1
 done
+grep -q '^page=1 tabs=1 keyboard=1 visible=1' "$work/state" 2>/dev/null ||
+    fail "the window did not show the key page: $(tail -n 1 "$work/state" 2>/dev/null)"
+status=$("${run_env[@]}" "$root/usr/bin/clavoractl" status --json) || fail "clavoractl status from the package"
 grep -q '"attached":true' <<<"$status" || fail "clavoractl status from the package: $status"
-import -window "$window" "$work/window.png"
-colours=$(convert "$work/window.png" -format '%k' info:)
+sleep 0.5 # the last paint
+mkdir -p "$build/package-check"
+import -window "$window" "$build/package-check/window.png"
+colours=$(convert "$build/package-check/window.png" -format '%k' info:)
 [ "$colours" -gt 16 ] || fail "the window shows only $colours colours"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "window $window $geometry, $colours colours; $status"

@@ -72,7 +72,7 @@ const std::vector<CommandSpec>& Commands()
         { "profile", "switch", { "PROFILE" }, {}, "make a profile (name or id) the current one" },
         { "light", "mode", { "MODE" },
           { { "brightness", OptionKind::Number }, { "speed", OptionKind::Number }, { "colour", OptionKind::Colour } },
-          "choose a light mode (name or number), optionally with its brightness, speed and colour" },
+          "choose a light mode (name or number), and its settings" },
         { "macro", "list", {}, {}, "the macros" },
         { "macro", "play", { "MACRO" }, {}, "play a macro (name or id) as its key would" },
         { "quit", "", {}, {}, "end the program" },

@@ -127,8 +127,8 @@ def test_macro_play_sends_its_events_through_the_virtual_keyboard(e2e):
                        "VALUES (?, ?, ?, 'A', ?, 10)", [(macros[0]["id"], 2, 0, VK_A), (macros[0]["id"], 1, 1, VK_A)])
     app.emulator("clear")
     ok(e2e, "macro", "play", name)
-    dump = app.wait_dump(lambda d: [KEY_A] in virtual_states(d), "A pressed by the macro")
-    check(virtual_states(dump)[-1] == [], "the macro left a key held")
+    # A pressed and released, nothing else.
+    app.wait_dump(lambda d: virtual_states(d) == [frozenset({KEY_A}), frozenset()], "A typed by the macro")
     refused(e2e, 964, "macro", "play", "999", value="999")
 
 
@@ -164,6 +164,7 @@ def test_another_user_is_refused(e2e):
     app = e2e.start()
     path = os.path.join(app.runtime, DEVICE_NAME + ".sock")
     # Open the way, so only the peer checks stand between the other user and the program.
+    os.chmod(e2e.root, 0o755)
     os.chmod(app.runtime, 0o777)
     os.chmod(path, 0o777)
     rc, out, err = run(e2e, "profile", "switch", "2", user=NOBODY)
@@ -174,16 +175,21 @@ def test_another_user_is_refused(e2e):
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
             s.settimeout(5)
             s.connect(path)
-            s.sendall(b"ctl\tprofile\tswitch\t--\t2\n")
-            s.shutdown(socket.SHUT_WR)
-            os._exit(0 if s.recv(64) == b"" else 1)  # dropped without an answer
+            try:
+                s.sendall(b"ctl\tprofile\tswitch\t--\t2\n")
+                s.shutdown(socket.SHUT_WR)
+                answer = s.recv(64)
+            except (BrokenPipeError, ConnectionResetError):
+                answer = b""  # hung up on before the request was read
+            os._exit(0 if answer == b"" else 1)  # dropped without an answer
 
     pid = os.fork()
     if pid == 0:
         try:
             raw_request()
-        finally:
-            os._exit(2)
+        except BaseException as error:  # noqa: B036 - the child reports anything to the parent
+            print(f"the other user's request failed: {error!r}", flush=True)
+        os._exit(2)
     _, status = os.waitpid(pid, 0)
     check(os.WEXITSTATUS(status) == 0, f"the program answered another user ({os.WEXITSTATUS(status)})")
     check(app.ui().program["profile"] == 1 and json.loads(ok(e2e, "status", "--json"))["profile"]["id"] == 1,
