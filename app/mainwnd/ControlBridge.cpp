@@ -73,7 +73,7 @@ void ControlBridge::RunPending(ControlCommands& commands)
     unsigned ticket = 0;
     {
         std::lock_guard lock(m_lock);
-        if (!m_pending || m_state != State::Waiting || m_stopped || commands.IsBusy())
+        if (!m_pending || m_state != State::Waiting || m_stopped || commands.MustWait(m_words))
             return;
         m_state = State::Running;
         words = m_words;

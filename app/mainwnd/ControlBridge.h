@@ -5,7 +5,8 @@
 //
 // The listener thread (Handle) posts the request to the main window and waits. The window
 // thread (RunPending, on that message) runs it through ControlCommands once no dialog or wait
-// box is open over the window, as a click would have to wait too; until then the listener
+// box is open over the window, when it is one that a click would have to wait for too; until
+// then the listener
 // posts again every kRetryMs. A request that found the window busy for kBusyMs is refused
 // and never runs later; one that has started is waited for up to kRunMs (it may show the
 // wait box while the keyboard is written).

@@ -75,31 +75,47 @@ ControlCommands::ControlCommands(KeyboardDlg& dlg) : m_dlg(dlg) { }
 const std::vector<ControlCommands::Entry>& ControlCommands::Handlers()
 {
     static const std::vector<Entry> handlers {
-        { "status", &ControlCommands::Status, false },
-        { "profile list", &ControlCommands::ProfileList, true },
-        { "profile switch", &ControlCommands::ProfileSwitch, true },
-        { "light mode", &ControlCommands::LightMode, true },
-        { "macro list", &ControlCommands::MacroList, true },
-        { "macro play", &ControlCommands::MacroPlay, true },
-        { "quit", &ControlCommands::Quit, false },
+        { "status", &ControlCommands::Status, false, false },
+        { "profile list", &ControlCommands::ProfileList, true, false },
+        { "profile switch", &ControlCommands::ProfileSwitch, true, true },
+        { "light mode", &ControlCommands::LightMode, true, true },
+        { "macro list", &ControlCommands::MacroList, true, false },
+        { "macro play", &ControlCommands::MacroPlay, true, true },
+        // As the quit message of other processes: it ends the program whatever is open.
+        { "quit", &ControlCommands::Quit, false, false },
     };
     return handlers;
 }
 
-bool ControlCommands::IsBusy() const
+const ControlCommands::Entry* ControlCommands::Find(const std::vector<std::string>& words,
+    std::optional<Command>& command, std::string& error)
 {
-    return m_running || m_dlg.IsWaitBoxOpen() || !m_dlg.IsWindowEnabled();
+    command = control::ParseCommand(words, error);
+    const std::string name = command ? command->Name() : std::string();
+    for (const Entry& entry : Handlers()) {
+        if (name == entry.name)
+            return &entry;
+    }
+    if (error.empty())
+        error = name;
+    return nullptr;
+}
+
+bool ControlCommands::MustWait(const std::vector<std::string>& words) const
+{
+    std::optional<Command> command;
+    std::string error;
+    const Entry* entry = Find(words, command, error);
+    return entry && entry->clicks && (m_running || m_dlg.IsWaitBoxOpen() || !m_dlg.IsWindowEnabled());
 }
 
 Reply ControlCommands::Execute(const std::vector<std::string>& words)
 {
+    std::optional<Command> command;
     std::string error;
-    const std::optional<Command> command = control::ParseCommand(words, error);
-    const std::string name = command ? command->Name() : std::string();
-    const auto& handlers = Handlers();
-    const auto entry = std::find_if(handlers.begin(), handlers.end(), [&](const Entry& e) { return name == e.name; });
-    if (entry == handlers.end())
-        return Reply::Refused(WithValue(Text(kTextUnknownCommand), error.empty() ? name : error));
+    const Entry* entry = Find(words, command, error);
+    if (!entry)
+        return Reply::Refused(WithValue(Text(kTextUnknownCommand), error));
     if (entry->needsKeyboard && !m_dlg.IsInterfaceFound())
         return Reply::Refused(Text(kTextNoKeyboard));
     m_running = true;

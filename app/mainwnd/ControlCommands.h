@@ -29,9 +29,10 @@ class ControlCommands {
 public:
     explicit ControlCommands(KeyboardDlg& dlg);
 
-    // True while a click could not be made either: a dialog or the wait box is open over the
-    // window, the worker has it disabled, or a command is running.
-    bool IsBusy() const;
+    // True when the request changes something and a click could not be made now either: a
+    // dialog or the wait box is open over the window, the worker has it disabled, or a
+    // command is running. Requests that only read never wait.
+    bool MustWait(const std::vector<std::string>& words) const;
     // Parses and runs one request; may run the wait box's modal loop until the keyboard has
     // been written.
     control::Reply Execute(const std::vector<std::string>& words);
@@ -42,8 +43,12 @@ private:
         const char* name; // as control::Command::Name gives it
         Handler handler;
         bool needsKeyboard;
+        bool clicks; // goes the way of a click, so waits until one could be made
     };
     static const std::vector<Entry>& Handlers();
+    // The handler of a request; null when there is none.
+    static const Entry* Find(const std::vector<std::string>& words, std::optional<control::Command>& command,
+        std::string& error);
 
     control::Reply Status(const control::Command& command);
     control::Reply ProfileList(const control::Command& command);

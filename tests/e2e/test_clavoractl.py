@@ -15,6 +15,7 @@ BRIGHTNESS_MAX = 4  # the stand-in model's
 MACRO_TAB = 2
 KEY_A, VK_A = 4, 65
 NOBODY = 65534
+CANCEL = 34  # the message box's cancel button
 
 
 def run(e2e, *args, user=None):
@@ -130,6 +131,22 @@ def test_macro_play_sends_its_events_through_the_virtual_keyboard(e2e):
     # A pressed and released, nothing else.
     app.wait_dump(lambda d: virtual_states(d) == [frozenset({KEY_A}), frozenset()], "A typed by the macro")
     refused(e2e, 964, "macro", "play", "999", value="999")
+
+
+def test_a_dialog_over_the_window_holds_commands_off_and_they_never_run_later(e2e):
+    app = e2e.start()
+    app.click_control(ctl.kProfileDelete)
+    app.wait_ui(lambda u: u.has_window("MessageBox"), "the question")
+    refused(e2e, 961, "profile", "switch", "2")
+    app.click_control(CANCEL, title="MessageBox")
+    ui = app.wait_ui(lambda u: not u.has_window("MessageBox") and u.window()["enabled"], "the question gone")
+    check(ui.program["profile"] == 1 and ui.control(ctl.kProfileList)["selected"] == 0,
+          "the refused switch ran after the dialog closed")
+    # Status only reads: it is answered while the dialog is open too.
+    app.click_control(ctl.kProfileDelete)
+    app.wait_ui(lambda u: u.has_window("MessageBox"), "the question again")
+    check(json.loads(ok(e2e, "status", "--json"))["profile"]["id"] == 1, "status under the dialog")
+    app.click_control(CANCEL, title="MessageBox")
 
 
 def test_exit_codes_help_and_quit(e2e):
