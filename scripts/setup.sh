@@ -25,6 +25,8 @@ PACKAGES=(
   xdg-utils
   # kernel tests: a Debian kernel under qemu with a busybox initramfs, the host's udev inside
   qemu-system-x86 busybox-static cpio udev
+  # the man page of clavoractl; building and checking the Debian package
+  help2man dpkg-dev file fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "lumoui/MTabCtrl.h"
 #include "lumoui/Manager.h"
 #include "mainwnd/CUIMessageBox.h"
+#include "mainwnd/ControlBridge.h"
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/MainWindowServices.h"
 #include "mainwnd/PageKit.h"
@@ -143,6 +144,9 @@ bool KeyboardDlg::OnInitDialog()
             const lumo::UINT windowMessage = WindowMessageOf(message, lParam);
             lumo::PostMessageW(hwnd, windowMessage, 0, lParam);
         });
+        m_controlBridge = std::make_shared<ControlBridge>(hwnd, msg::kControlRequest);
+        m_instance->SetRequestHandler(std::make_shared<const SingleInstance::RequestHandler>(
+            [bridge = m_controlBridge](std::string_view line) { return bridge->Handle(line); }));
     }
     return true;
 }
@@ -272,8 +276,12 @@ void KeyboardDlg::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (m_instance)
+    if (m_instance) {
         m_instance->SetMessageHandler(nullptr);
+        m_instance->SetRequestHandler(nullptr);
+    }
+    if (m_controlBridge)
+        m_controlBridge->Stop();
     // The worker first: it reads this object and the presence objects. A download ends
     // after its current block rather than holding the stop up.
     m_settingsPage.StopUpdates();

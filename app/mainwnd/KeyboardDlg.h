@@ -32,6 +32,7 @@
 #include "device/TaskQueue.h"
 #include "lumoui/MDialog.h"
 #include "mainwnd/CThreadBasic.h"
+#include "mainwnd/ControlCommands.h"
 #include "mainwnd/KeyPage.h"
 #include "mainwnd/KeyboardDef.h"
 #include "mainwnd/LightPage.h"
@@ -50,6 +51,7 @@
 
 namespace clavora {
 
+class ControlBridge;
 class DataStore;
 struct LightRecord;
 class DevicePresence;
@@ -87,7 +89,8 @@ public:
     static constexpr int kExitModeHide = 1;
     static constexpr int kExitModeQuit = 2;
 
-    // `instance` (may be null) carries activate, quit and reload-texts from other processes.
+    // `instance` (may be null) carries activate, quit and reload-texts from other processes,
+    // and clavoractl's requests.
     explicit KeyboardDlg(MainWindowServices& services, SingleInstance* instance = nullptr);
     ~KeyboardDlg() override;
 
@@ -278,6 +281,9 @@ private:
     std::unique_ptr<SleepWatcher> m_sleep;
     std::unique_ptr<ActiveWindowSource> m_activeWindows;
     std::unique_ptr<MusicBinding> m_music;
+    // clavoractl's requests: shared with the instance socket's listener while it answers one.
+    std::shared_ptr<ControlBridge> m_controlBridge;
+    ControlCommands m_controlCommands { *this };
 
     // Window thread.
     int m_currentProfile = 1;

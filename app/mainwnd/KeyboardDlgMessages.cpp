@@ -3,6 +3,8 @@
 // presence change, and the requests other threads post.
 
 #include "mainwnd/KeyboardDlg.h"
+
+#include "mainwnd/ControlBridge.h"
 #include "mainwnd/MusicBinding.h"
 
 #include "device/DevicePresence.h"
@@ -163,6 +165,10 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case msg::kMusicLevelPicture:
         if (m_music)
             m_music->PaintLevelPicture();
+        return true;
+    case msg::kControlRequest:
+        if (m_controlBridge)
+            m_controlBridge->RunPending(m_controlCommands);
         return true;
     case msg::kResetDeviceStates:
         if (home.devices)
