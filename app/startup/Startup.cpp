@@ -7,7 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "startup/Language.h"
 
 namespace clavora {
