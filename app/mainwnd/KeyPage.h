@@ -7,6 +7,7 @@
 #include "lumoui/Types.h"
 
 #include <memory>
+#include <string>
 
 namespace lumo {
 class MTabLayout;
@@ -49,7 +50,7 @@ private:
 
 // ProfileList - the profile buttons and list of the key page: add, delete, rename (profiles),
 // import, export (exchange files) and the list's own events. Profile management is done by
-// ProfileListBinding (profiles/); import and export do nothing yet and return 0.
+// ProfileListBinding, import and export by the window's ExchangeBinding (both profiles/).
 class ProfileList {
 public:
     ProfileList(KeyboardDlg& dlg, KeyPageControls& controls);
@@ -63,6 +64,8 @@ public:
     lumo::LRESULT OnRename();
     lumo::LRESULT OnImport();
     lumo::LRESULT OnExport();
+    // A profile an import stored: listed, selected, made current and active.
+    void ShowImported(int profile, const std::string& name);
 
 private:
     KeyboardDlg& m_dlg;

@@ -18,6 +18,7 @@ public:
     ProfileListBinding(KeyboardDlg& dlg, KeyPageControls& controls);
 
     void Reload() { m_model.Load(); }
+    void ShowImported(int profile, const std::string& name) { m_model.ShowImported(profile, name); }
     lumo::LRESULT OnList(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnAdd();
     lumo::LRESULT OnDelete();
