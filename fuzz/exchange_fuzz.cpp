@@ -65,7 +65,8 @@ void CheckNames(std::string_view piece)
 {
     const std::string name(piece);
     const std::string file = exchange::SuggestedFileName(name, "Profile");
-    Check(file.ends_with(".xml") && file.find('/') == std::string::npos && file.find('\0') == std::string::npos);
+    Check(file.ends_with(".xml") && file.find('/') == std::string::npos
+        && file.find('\0') == std::string::npos);
     Check(file[0] != '.' && file.size() <= 255);
     Check(exchange::NameFromFileName(name).find('/') == std::string::npos);
 }

@@ -18,7 +18,7 @@ constexpr int kLayer = 0;
 // file can make the program wait or fill its memory.
 ExchangeStatus LoadFile(const std::string& path, XmlDocument& doc)
 {
-    struct stat st {};
+    struct stat st { };
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return ExchangeStatus::CannotRead;
     if (static_cast<unsigned long long>(st.st_size) > exchange::kMaxFileBytes)
@@ -26,7 +26,7 @@ ExchangeStatus LoadFile(const std::string& path, XmlDocument& doc)
     if (doc.Load(path))
         return ExchangeStatus::Ok;
     return doc.GetResult().find("file_error") != std::string::npos ? ExchangeStatus::CannotRead
-                                                                    : ExchangeStatus::NotExchangeFile;
+                                                                   : ExchangeStatus::NotExchangeFile;
 }
 
 // The stored macro with its events. A macro that is gone still gets its element, so the file

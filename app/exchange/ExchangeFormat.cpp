@@ -51,8 +51,9 @@ bool AddMacro(XmlDocument& doc, const MacroWithEvents& m, bool withId)
         && doc.SetAttrib(kDelayTime, m.macro.delay_time) && doc.IntoElem() && doc.AddElem(kMacroItems)
         && doc.IntoElem();
     for (const MacroEvent& e : m.events) {
-        ok = ok && doc.AddElem(kItem) && doc.SetAttrib(kEventDesc, e.desc) && doc.SetAttrib(kEventType, e.type)
-            && doc.SetAttrib(kEventValue, e.value) && doc.SetAttrib(kEventDelay, e.delay_time);
+        ok = ok && doc.AddElem(kItem) && doc.SetAttrib(kEventDesc, e.desc)
+            && doc.SetAttrib(kEventType, e.type) && doc.SetAttrib(kEventValue, e.value)
+            && doc.SetAttrib(kEventDelay, e.delay_time);
     }
     return ok && doc.OutOfElem() && doc.OutOfElem();
 }
@@ -160,8 +161,9 @@ bool AtRoot(XmlDocument& doc, const char* name)
 
 bool BuildProfileDocument(const ProfileWithMacros& profile, XmlDocument& doc)
 {
-    bool ok = doc.SetDoc(kDeclaration) && doc.AddElem(kProfileRoot) && doc.IntoElem() && doc.AddElem(kProfileInfo)
-        && doc.SetAttrib(kName, profile.name) && doc.AddElem(kKeyItems) && doc.IntoElem();
+    bool ok = doc.SetDoc(kDeclaration) && doc.AddElem(kProfileRoot) && doc.IntoElem()
+        && doc.AddElem(kProfileInfo) && doc.SetAttrib(kName, profile.name) && doc.AddElem(kKeyItems)
+        && doc.IntoElem();
     for (const KeyAssignment& key : profile.keys)
         ok = ok && AddKey(doc, key);
     ok = ok && doc.OutOfElem();
@@ -172,7 +174,8 @@ bool BuildProfileDocument(const ProfileWithMacros& profile, XmlDocument& doc)
 
 bool BuildMacroDocument(const MacroWithEvents& macro, XmlDocument& doc)
 {
-    return doc.SetDoc(kDeclaration) && doc.AddElem(kMacroRoot) && doc.IntoElem() && AddMacro(doc, macro, false);
+    return doc.SetDoc(kDeclaration) && doc.AddElem(kMacroRoot) && doc.IntoElem()
+        && AddMacro(doc, macro, false);
 }
 
 ExchangeStatus ReadProfileDocument(XmlDocument& doc, ProfileWithMacros& out)

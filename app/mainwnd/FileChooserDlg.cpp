@@ -86,7 +86,8 @@ void FileChooserDlg::BuildRows(int w, int)
     Place(m_panel, CRect(21, 81, w - 21, 361));
     m_rows = MakeNameList(m_panel, kRowsId, false);
     Place(m_rows, CRect(21, 81, w - 21, 361));
-    const std::string filter = m_model.Request().filters.empty() ? std::string() : m_model.Request().filters[0].name;
+    const std::string filter
+        = m_model.Request().filters.empty() ? std::string() : m_model.Request().filters[0].name;
     auto* filterLabel = MakeControl<lumo::MText>(*this, "MText", kFilterId, filter);
     StyleLabel(filterLabel, 12, kGrey);
     Place(filterLabel, CRect(24, 366, w - 24, 390));
@@ -95,7 +96,8 @@ void FileChooserDlg::BuildRows(int w, int)
 void FileChooserDlg::BuildNameRow(int w, int h)
 {
     Place(MakeLabel(*this, kNameLabelId, Text(kTextName)), CRect(24, 398, 150, 428));
-    m_name = MakeControl<lumo::MEdit>(*this, "MEdit", kNameId, m_model.IsSave() ? m_model.Request().suggestedName : "");
+    m_name = MakeControl<lumo::MEdit>(
+        *this, "MEdit", kNameId, m_model.IsSave() ? m_model.Request().suggestedName : "");
     if (m_name) {
         m_name->SetImage("img_edit.png", 4);
         m_name->SetTextColor(kTextWhite);

@@ -55,7 +55,8 @@ public:
     bool OnInitDialog() override;
     bool PreTranslateMessage(lumo::MSG* msg) override;
     lumo::LRESULT OnWindowMessage(lumo::UINT msg, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
-    lumo::LRESULT OnMessage(lumo::UINT controlID, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
+    lumo::LRESULT OnMessage(
+        lumo::UINT controlID, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
 
 private:
     void BuildRows(int w, int h);

@@ -19,7 +19,7 @@ enum class Kind { Missing, Folder, File, Other };
 
 Kind KindOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) != 0)
         return Kind::Missing;
     if (S_ISDIR(st.st_mode))
@@ -75,7 +75,8 @@ bool FileChooserModel::OpenFolder(const std::string& folder)
             break;
         std::string name = it->path().filename().string();
         // Hidden entries stay hidden, and a name that is not text could not be typed back.
-        if (name.empty() || name[0] == '.' || !g_utf8_validate(name.c_str(), static_cast<gssize>(name.size()), nullptr))
+        if (name.empty() || name[0] == '.'
+            || !g_utf8_validate(name.c_str(), static_cast<gssize>(name.size()), nullptr))
             continue;
         std::error_code kindError;
         if (it->is_directory(kindError))
@@ -149,7 +150,8 @@ FileChooserModel::Verdict FileChooserModel::Accept(const std::string& typed, std
     }
 
     // A saved file always passes the filter it was saved under.
-    if (!m_request.filters.empty() && !Matches(fs::path(target).filename().string(), m_request.filters.front())) {
+    if (!m_request.filters.empty()
+        && !Matches(fs::path(target).filename().string(), m_request.filters.front())) {
         const std::vector<std::string>& patterns = m_request.filters.front().patterns;
         const std::string extension = patterns.empty() ? std::string() : PatternExtension(patterns.front());
         if (!extension.empty()) {
@@ -157,7 +159,8 @@ FileChooserModel::Verdict FileChooserModel::Accept(const std::string& typed, std
             kind = KindOf(target);
         }
     }
-    if (fs::path(target).filename().empty() || KindOf(fs::path(target).parent_path().string()) != Kind::Folder)
+    if (fs::path(target).filename().empty()
+        || KindOf(fs::path(target).parent_path().string()) != Kind::Folder)
         return Verdict::Refused;
     if (kind == Kind::Folder || kind == Kind::Other)
         return Verdict::Refused;
@@ -173,7 +176,8 @@ FileChooserModel::Verdict FileChooserModel::Activate(std::size_t row, std::strin
     if (entry.name == kParentName)
         return OpenParent() ? Verdict::OpenedFolder : Verdict::Refused;
     if (entry.folder)
-        return OpenFolder((fs::path(m_folder) / entry.name).string()) ? Verdict::OpenedFolder : Verdict::Refused;
+        return OpenFolder((fs::path(m_folder) / entry.name).string()) ? Verdict::OpenedFolder
+                                                                      : Verdict::Refused;
     return Accept(entry.name, path);
 }
 

@@ -32,10 +32,10 @@ public:
 
     // What OK did with the name.
     enum class Verdict {
-        Chosen,         // the path is the answer
+        Chosen, // the path is the answer
         ConfirmReplace, // the path is the answer once the user agrees to replace the file
-        OpenedFolder,   // the name was a folder, which is shown now
-        Refused,        // nothing to take: the chooser stays as it is
+        OpenedFolder, // the name was a folder, which is shown now
+        Refused, // nothing to take: the chooser stays as it is
     };
 
     explicit FileChooserModel(FileChooserRequest request);

@@ -49,7 +49,8 @@ BusMessagePtr Call(sd_bus* bus, sd_bus_message* call, uint64_t timeoutUsec)
     return BusMessagePtr(reply);
 }
 
-BusMessagePtr NewCall(sd_bus* bus, const char* service, const char* path, const char* interface, const char* member)
+BusMessagePtr NewCall(
+    sd_bus* bus, const char* service, const char* path, const char* interface, const char* member)
 {
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(bus, &call, service, path, interface, member) < 0)
@@ -115,7 +116,8 @@ int AppendFilter(sd_bus_message* m, const FileFilter& filter)
     return r;
 }
 
-int AppendOptions(sd_bus_message* m, const FileChooserRequest& request, const std::string& token, uint32_t version)
+int AppendOptions(
+    sd_bus_message* m, const FileChooserRequest& request, const std::string& token, uint32_t version)
 {
     int r = sd_bus_message_open_container(m, 'a', "{sv}");
     if (r >= 0)
@@ -222,7 +224,9 @@ int OnResponse(sd_bus_message* signal, void* userdata, sd_bus_error*)
 SlotPtr WatchResponse(sd_bus* bus, const std::string& path, ResponseState& state)
 {
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_match_signal(bus, &slot, nullptr, path.c_str(), kRequestInterface, "Response", OnResponse, &state) < 0)
+    if (sd_bus_match_signal(
+            bus, &slot, nullptr, path.c_str(), kRequestInterface, "Response", OnResponse, &state)
+        < 0)
         return nullptr;
     return SlotPtr(slot);
 }
@@ -274,8 +278,10 @@ PortalFileChooser::Outcome PortalFileChooser::Run(
     std::string requestPath = RequestPath(bus.get(), token);
     SlotPtr match = WatchResponse(bus.get(), requestPath, state);
     const bool save = request.kind == FileChooserRequest::Kind::Save;
-    BusMessagePtr call = NewCall(bus.get(), kPortalService, kPortalPath, kChooserInterface, save ? "SaveFile" : "OpenFile");
-    if (!match || !call || sd_bus_message_append(call.get(), "ss", parentWindow.c_str(), request.title.c_str()) < 0
+    BusMessagePtr call
+        = NewCall(bus.get(), kPortalService, kPortalPath, kChooserInterface, save ? "SaveFile" : "OpenFile");
+    if (!match || !call
+        || sd_bus_message_append(call.get(), "ss", parentWindow.c_str(), request.title.c_str()) < 0
         || AppendOptions(call.get(), request, token, version) < 0)
         return Outcome::NoPortal;
     BusMessagePtr reply = Call(bus.get(), call.get(), lookup);
@@ -323,7 +329,8 @@ std::string PortalFileChooser::PathFromFileUri(const std::string& uri)
     rest = rest.substr(slash);
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0
+            && HexDigit(rest[i + 2]) >= 0) {
             path += static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
             i += 2;
         } else {

@@ -22,8 +22,8 @@ public:
     static constexpr int kLookupTimeoutMs = 1500;
 
     enum class Outcome {
-        NoPortal,  // nothing was shown: the caller shows its own chooser
-        Chosen,    // choice.path holds the file
+        NoPortal, // nothing was shown: the caller shows its own chooser
+        Chosen, // choice.path holds the file
         Cancelled, // the user cancelled, the portal failed after showing its chooser, or Cancel()
     };
 

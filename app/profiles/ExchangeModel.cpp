@@ -55,7 +55,8 @@ FileChooserRequest ExchangeModel::ImportProfileRequest()
 
 FileChooserRequest ExchangeModel::ExportMacroRequest(const std::string& name)
 {
-    return Request(FileChooserRequest::Kind::Save, "Macro (*.xml)", exchange::SuggestedFileName(name, Text(kTextMacroWord)));
+    return Request(FileChooserRequest::Kind::Save, "Macro (*.xml)",
+        exchange::SuggestedFileName(name, Text(kTextMacroWord)));
 }
 
 FileChooserRequest ExchangeModel::ImportMacroRequest()

@@ -25,15 +25,17 @@ int InsertMacroWithEvents(SQLiteDB& db, const MacroWithEvents& m)
     if (id == 0)
         return 0;
     int index = 0;
-    const bool stored = InsertEach(db, kInsertMacroEvent, m.events, [&](SQLiteStatement& s, const MacroEvent& e) {
-        BindAll(s, id, e.type, index++, e.desc, e.value, e.delay_time);
-    });
+    const bool stored
+        = InsertEach(db, kInsertMacroEvent, m.events, [&](SQLiteStatement& s, const MacroEvent& e) {
+              BindAll(s, id, e.type, index++, e.desc, e.value, e.delay_time);
+          });
     return stored ? id : 0;
 }
 
 } // namespace
 
-int DataStore::ImportProfile(const std::string& name, const ProfileWithMacros& content, std::vector<int>& createdMacros)
+int DataStore::ImportProfile(
+    const std::string& name, const ProfileWithMacros& content, std::vector<int>& createdMacros)
 {
     std::lock_guard lock(m_lock);
     std::vector<int> created;
@@ -43,8 +45,9 @@ int DataStore::ImportProfile(const std::string& name, const ProfileWithMacros& c
         // other becomes a new one, and keys that played its old id play the new one.
         std::map<int, int> newIds;
         for (const MacroWithEvents& m : content.macros) {
-            const int known = ReadInt(m_db, 0, "SELECT count(*) FROM t_macro_data WHERE macro_id = ? and name = ?",
-                m.macro.macro_id, m.macro.name);
+            const int known
+                = ReadInt(m_db, 0, "SELECT count(*) FROM t_macro_data WHERE macro_id = ? and name = ?",
+                    m.macro.macro_id, m.macro.name);
             if (known > 0)
                 continue;
             const int id = InsertMacroWithEvents(m_db, m);
@@ -53,8 +56,8 @@ int DataStore::ImportProfile(const std::string& name, const ProfileWithMacros& c
             newIds[m.macro.macro_id] = id;
             created.push_back(id);
         }
-        profile = Insert(
-            m_db, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);", name, 0, std::string(), 0);
+        profile = Insert(m_db, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);",
+            name, 0, std::string(), 0);
         if (profile == 0)
             return false;
         // Each key is saved as the key page saves one: its row replaced, and no row at all for
@@ -66,7 +69,8 @@ int DataStore::ImportProfile(const std::string& name, const ProfileWithMacros& c
                 if (const auto mapped = newIds.find(key.macro_value); mapped != newIds.end())
                     key.macro_value = mapped->second;
             }
-            if (!RunOk(m_db, "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?",
+            if (!RunOk(m_db,
+                    "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?",
                     profile, key.fn_layer, key.key_code))
                 return false;
             if (key.macro_value == 0 && key.macro_value2 == 0)

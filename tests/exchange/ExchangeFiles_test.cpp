@@ -1,10 +1,10 @@
 #include "exchange/ExchangeFiles.h"
 
 #include "exchange/ExchangeFormat.h"
-#include "xml/XmlDocument.h"
 #include "store/DataStore.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -66,7 +66,8 @@ protected:
     }
     StoreCounts Counts()
     {
-        return { Count("t_profile_data"), Count("t_key_macro_data"), Count("t_macro_data"), Count("t_macrorecord") };
+        return { Count("t_profile_data"), Count("t_key_macro_data"), Count("t_macro_data"),
+            Count("t_macrorecord") };
     }
 
     int NewProfile(const std::string& name) { return Store().InsertProfile(name, ""); }
@@ -121,7 +122,10 @@ protected:
         Store().ListMacroEvents(macro, events);
         return events;
     }
-    ExchangeStatus Import(const std::string& path, ImportedProfile& out) { return m_files.ImportProfile(path, out); }
+    ExchangeStatus Import(const std::string& path, ImportedProfile& out)
+    {
+        return m_files.ImportProfile(path, out);
+    }
     // Imports a file with this content; the status, with the store checked unchanged when refused.
     ExchangeStatus ImportText(const std::string& content, const std::string& fileName = "hostile.xml")
     {
@@ -266,7 +270,8 @@ TEST_F(ExchangeFilesTest, ExportWritesTheProfilesLayerZeroInStoreOrder)
 
     EXPECT_EQ(m_files.ExportProfile(profile + 100, m_dir.File("none.xml")), ExchangeStatus::NotFound);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("none.xml")));
-    EXPECT_EQ(m_files.ExportProfile(profile, m_dir.File("no/such/folder/p.xml")), ExchangeStatus::CannotWrite);
+    EXPECT_EQ(
+        m_files.ExportProfile(profile, m_dir.File("no/such/folder/p.xml")), ExchangeStatus::CannotWrite);
 }
 
 TEST_F(ExchangeFilesTest, AMacroFileTravelsAndIsNamedAfterTheFile)
@@ -292,7 +297,8 @@ TEST_F(ExchangeFilesTest, AMacroFileTravelsAndIsNamedAfterTheFile)
         EXPECT_EQ(copied[i], original[i]);
     }
     EXPECT_EQ(m_files.ExportMacro(macro + 100, m_dir.File("none.xml")), ExchangeStatus::NotFound);
-    EXPECT_EQ(m_files.ImportMacro(m_dir.Write("p.xml", "<profile/>"), imported), ExchangeStatus::NotExchangeFile);
+    EXPECT_EQ(
+        m_files.ImportMacro(m_dir.Write("p.xml", "<profile/>"), imported), ExchangeStatus::NotExchangeFile);
 }
 
 // --- The import rules -----------------------------------------------------------------------------
@@ -327,10 +333,11 @@ TEST_F(ExchangeFilesTest, KeysOfUnknownMacrosKeepTheirValue)
 {
     // A key that plays a macro the file does not carry keeps the id it had.
     ImportedProfile imported;
-    ASSERT_EQ(Import(m_dir.Write("k.xml",
-                         "<profile><keyitems><item key_code=\"4\" macro_type=\"3\" macro_value=\"42\"/></keyitems>"
-                         "<macroinfo name=\"n\" macro_id=\"7\"/></profile>"),
-                  imported),
+    ASSERT_EQ(
+        Import(m_dir.Write("k.xml",
+                   "<profile><keyitems><item key_code=\"4\" macro_type=\"3\" macro_value=\"42\"/></keyitems>"
+                   "<macroinfo name=\"n\" macro_id=\"7\"/></profile>"),
+            imported),
         ExchangeStatus::Ok);
     ASSERT_EQ(Keys(imported.profile).size(), 1u);
     EXPECT_EQ(Keys(imported.profile)[0].macro_value, 42);
@@ -357,9 +364,11 @@ TEST_F(ExchangeFilesTest, AnImportThatFailsAnywhereLeavesNothingBehind)
         "CREATE TRIGGER fault BEFORE INSERT ON t_key_macro_data WHEN NEW.key_code = 6 "
         "BEGIN SELECT RAISE(ABORT, 'x'); END",
         // The second macro refused.
-        "CREATE TRIGGER fault BEFORE INSERT ON t_macro_data WHEN NEW.name = 'b' BEGIN SELECT RAISE(ABORT, 'x'); END",
+        "CREATE TRIGGER fault BEFORE INSERT ON t_macro_data WHEN NEW.name = 'b' BEGIN SELECT RAISE(ABORT, "
+        "'x'); END",
         // An event of the second macro.
-        "CREATE TRIGGER fault BEFORE INSERT ON t_macrorecord WHEN NEW.value = 67 BEGIN SELECT RAISE(ABORT, 'x'); END",
+        "CREATE TRIGGER fault BEFORE INSERT ON t_macrorecord WHEN NEW.value = 67 BEGIN SELECT RAISE(ABORT, "
+        "'x'); END",
     };
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
@@ -383,7 +392,10 @@ TEST_F(ExchangeFilesTest, FilesThatAreNotProfilesImportNothing)
 {
     EXPECT_EQ(ImportText("<macro><macroinfo name=\"m\"/></macro>"), ExchangeStatus::NotExchangeFile);
     EXPECT_EQ(ImportText("<?xml version=\"1.0\"?><root><profile/></root>"), ExchangeStatus::NotExchangeFile);
-    EXPECT_EQ(ImportText(std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)), ExchangeStatus::NotExchangeFile);
+    EXPECT_EQ(ImportText(std::string("\x7F"
+                                     "ELF\x02\x01\x01\0\0\0",
+                  10)),
+        ExchangeStatus::NotExchangeFile);
     EXPECT_EQ(ImportText("<profile><keyitems><item key_code=\"4\" macro_value=\"1\"></keyitems>"),
         ExchangeStatus::NotExchangeFile);
     EXPECT_EQ(ImportText(""), ExchangeStatus::NotExchangeFile);
@@ -428,11 +440,14 @@ TEST_F(ExchangeFilesTest, HugeFilesAreRefusedBeforeTheyAreRead)
     std::string events = "<macro><macroinfo><macroitems>";
     for (int i = 0; i < 100000; ++i)
         events += "<item/>";
-    EXPECT_EQ(m_files.ImportMacro(m_dir.Write("events.xml", events + "</macroitems></macroinfo></macro>"), macro),
+    EXPECT_EQ(
+        m_files.ImportMacro(m_dir.Write("events.xml", events + "</macroitems></macroinfo></macro>"), macro),
         ExchangeStatus::TooLarge);
-    EXPECT_EQ(ImportText("<profile><profileinfo name=\"" + std::string((2u << 20) - 40, 'x') + "\"/></profile>"),
+    EXPECT_EQ(
+        ImportText("<profile><profileinfo name=\"" + std::string((2u << 20) - 40, 'x') + "\"/></profile>"),
         ExchangeStatus::TooLarge);
-    EXPECT_EQ(ImportText("<profile><keyitems><item macro_desc=\"" + std::string(100000, 'x') + "\"/></keyitems></profile>"),
+    EXPECT_EQ(ImportText("<profile><keyitems><item macro_desc=\"" + std::string(100000, 'x')
+                  + "\"/></keyitems></profile>"),
         ExchangeStatus::TooLarge);
     // Deep nesting stays within what the reader allows.
     std::string deep;
@@ -445,17 +460,19 @@ TEST_F(ExchangeFilesTest, HugeFilesAreRefusedBeforeTheyAreRead)
 TEST_F(ExchangeFilesTest, HugeNumbersAndPathCharactersAreJustValues)
 {
     ImportedProfile imported;
-    ASSERT_EQ(Import(m_dir.Write("n.xml",
-                         "<profile><keyitems>"
-                         "<item fn_layer=\"0\" key_code=\"4\" macro_type=\"3\" macro_value=\"123456789012345678901\" "
-                         "macro_value2=\"-1e999\" macro_value3=\"0x7F\"/>"
-                         "<item key_code=\"99999999999\" macro_type=\"2\" macro_value=\"5\"/>"
-                         "</keyitems>"
-                         "<macroinfo name=\"../../../etc/passwd\" macro_id=\"123456789012345678901\" "
-                         "times=\"-5\" type=\"77\" delaytime=\"2147483648\"><macroitems>"
-                         "<item desc=\"/dev/null\" type=\"2\" value=\"-2147483649\" delay_time=\"99999999999\"/>"
-                         "</macroitems></macroinfo></profile>"),
-                  imported),
+    ASSERT_EQ(
+        Import(
+            m_dir.Write("n.xml",
+                "<profile><keyitems>"
+                "<item fn_layer=\"0\" key_code=\"4\" macro_type=\"3\" macro_value=\"123456789012345678901\" "
+                "macro_value2=\"-1e999\" macro_value3=\"0x7F\"/>"
+                "<item key_code=\"99999999999\" macro_type=\"2\" macro_value=\"5\"/>"
+                "</keyitems>"
+                "<macroinfo name=\"../../../etc/passwd\" macro_id=\"123456789012345678901\" "
+                "times=\"-5\" type=\"77\" delaytime=\"2147483648\"><macroitems>"
+                "<item desc=\"/dev/null\" type=\"2\" value=\"-2147483649\" delay_time=\"99999999999\"/>"
+                "</macroitems></macroinfo></profile>"),
+            imported),
         ExchangeStatus::Ok);
     ASSERT_EQ(imported.createdMacros.size(), 1u);
     const MacroRecord macro = imported.createdMacros[0];

@@ -157,14 +157,16 @@ TEST(ExchangeFormat, ValuesReadAsPlainDecimalsAndTexts)
 TEST(ExchangeFormat, ElementsAreFoundByNameInAnyOrderAndOthersIgnored)
 {
     ProfileWithMacros read;
-    ASSERT_EQ(ReadProfile("<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<profile>"
-                          "<macroinfo name=\"m\" macro_id=\"2\" times=\"1\"><other/><macroitems>"
-                          "<item desc=\"A\" type=\"2\" value=\"65\" delay_time=\"5\"/><note/></macroitems></macroinfo>"
-                          "<unknown><item key_code=\"9\"/></unknown>"
-                          "<keyitems><item key_code=\"4\" macro_value=\"1\"/><skip/></keyitems>"
-                          "<keyitems><item key_code=\"5\" macro_value=\"1\"/></keyitems>"
-                          "</profile>",
-                  read),
+    ASSERT_EQ(
+        ReadProfile(
+            "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<profile>"
+            "<macroinfo name=\"m\" macro_id=\"2\" times=\"1\"><other/><macroitems>"
+            "<item desc=\"A\" type=\"2\" value=\"65\" delay_time=\"5\"/><note/></macroitems></macroinfo>"
+            "<unknown><item key_code=\"9\"/></unknown>"
+            "<keyitems><item key_code=\"4\" macro_value=\"1\"/><skip/></keyitems>"
+            "<keyitems><item key_code=\"5\" macro_value=\"1\"/></keyitems>"
+            "</profile>",
+            read),
         ExchangeStatus::Ok);
     ASSERT_EQ(read.keys.size(), 1u) << "only the first key list counts";
     EXPECT_EQ(read.keys[0].key_code, 4);
@@ -175,7 +177,8 @@ TEST(ExchangeFormat, ElementsAreFoundByNameInAnyOrderAndOthersIgnored)
     EXPECT_EQ(read.macros[0].events[0].value, 65);
 
     MacroWithEvents macro;
-    ASSERT_EQ(ReadMacro("<macro><macroinfo name=\"first\" times=\"3\"/><macroinfo name=\"second\"/></macro>", macro),
+    ASSERT_EQ(ReadMacro("<macro><macroinfo name=\"first\" times=\"3\"/><macroinfo name=\"second\"/></macro>",
+                  macro),
         ExchangeStatus::Ok);
     EXPECT_EQ(macro.macro.name, "first");
     EXPECT_EQ(macro.macro.play_times, 3);
@@ -185,8 +188,14 @@ TEST(ExchangeFormat, ElementsAreFoundByNameInAnyOrderAndOthersIgnored)
 TEST(ExchangeFormat, FilesOfTheWrongKindAreNotRead)
 {
     const char* notProfiles[] {
-        "", "not xml at all", "\x89PNG\r\n\x1a\n\0\0", "<macro><macroinfo/></macro>", "<Profile/>",
-        "<profile>", "<profile/><profile/>", "<a><profile/></a>",
+        "",
+        "not xml at all",
+        "\x89PNG\r\n\x1a\n\0\0",
+        "<macro><macroinfo/></macro>",
+        "<Profile/>",
+        "<profile>",
+        "<profile/><profile/>",
+        "<a><profile/></a>",
     };
     for (const char* text : notProfiles) {
         ProfileWithMacros read;
@@ -232,13 +241,15 @@ TEST(ExchangeFormat, FilesPastTheLimitsAreRefusedWhole)
     EXPECT_EQ(ReadMacro("<macro><macroinfo name=\"" + longest + "\"/></macro>", macro), ExchangeStatus::Ok);
     EXPECT_EQ(macro.macro.name, longest);
     for (const char* attribute : { "layout_desc", "macro_desc" }) {
-        EXPECT_EQ(ReadProfile("<profile><keyitems><item " + std::string(attribute) + "=\"" + longest + "x\"/>"
-                                  "</keyitems></profile>",
+        EXPECT_EQ(ReadProfile("<profile><keyitems><item " + std::string(attribute) + "=\"" + longest
+                          + "x\"/>"
+                            "</keyitems></profile>",
                       read),
             ExchangeStatus::TooLarge)
             << attribute;
     }
-    EXPECT_EQ(ReadMacro("<macro><macroinfo><macroitems><item desc=\"" + longest + "x\"/></macroitems></macroinfo></macro>",
+    EXPECT_EQ(ReadMacro("<macro><macroinfo><macroitems><item desc=\"" + longest
+                      + "x\"/></macroitems></macroinfo></macro>",
                   macro),
         ExchangeStatus::TooLarge);
     EXPECT_EQ(macro, MacroWithEvents {});

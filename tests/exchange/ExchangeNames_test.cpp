@@ -11,7 +11,7 @@ TEST(ExchangeNames, AnImportIsNamedAfterItsFileUpToTheFirstDot)
         { "/home/me/Gaming.old.xml", "Gaming" },
         { "Gaming.xml", "Gaming" },
         { "/home/me.d/Work.xml", "Work" }, // dots of the folders do not count
-        { "/home/me/Gaming", "" },         // no dot, no name
+        { "/home/me/Gaming", "" }, // no dot, no name
         { "/home/me/.hidden.xml", "" },
         { "/home/me/配置.xml", "配置" },
         { "", "" },
@@ -27,7 +27,7 @@ TEST(ExchangeNames, SuggestedFileNamesHoldNoPathOrControlCharacters)
         { "../../etc/passwd", "_.._etc_passwd.xml" },
         { "a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.xml" },
         { "line\nbreak\ttab", "line_break_tab.xml" },
-        { "...", "Profile.xml" },  // nothing left: the fallback
+        { "...", "Profile.xml" }, // nothing left: the fallback
         { "  . name  ", "name.xml" },
         { "", "Profile.xml" },
         { std::string("cut\0here", 8), "cut.xml" },

@@ -20,7 +20,10 @@ using lumo::UINT;
 
 // Row centres and buttons of the dialog, in its client coordinates.
 constexpr int kRowX = 200;
-constexpr int RowY(int row) { return 81 + 16 + 32 * row; }
+constexpr int RowY(int row)
+{
+    return 81 + 16 + 32 * row;
+}
 constexpr int kOkX = 445;
 constexpr int kButtonY = 455;
 constexpr int kNameX = 300;
@@ -55,11 +58,18 @@ protected:
         return dynamic_cast<lumo::MDialog*>(
             reinterpret_cast<lumo::MWindow*>(lumo::GetWindowLongPtrW(Dialog(), lumo::GWLP_USERDATA)));
     }
-    static lumo::DListBox* Rows() { return dynamic_cast<lumo::DListBox*>(DialogObject()->GetControl(FileChooserDlg::kRowsId)); }
-    static lumo::MEdit* Name() { return dynamic_cast<lumo::MEdit*>(DialogObject()->GetControl(FileChooserDlg::kNameId)); }
+    static lumo::DListBox* Rows()
+    {
+        return dynamic_cast<lumo::DListBox*>(DialogObject()->GetControl(FileChooserDlg::kRowsId));
+    }
+    static lumo::MEdit* Name()
+    {
+        return dynamic_cast<lumo::MEdit*>(DialogObject()->GetControl(FileChooserDlg::kNameId));
+    }
     static std::string FolderShown()
     {
-        auto* label = dynamic_cast<lumo::MControlFont*>(DialogObject()->GetControl(FileChooserDlg::kFolderId));
+        auto* label
+            = dynamic_cast<lumo::MControlFont*>(DialogObject()->GetControl(FileChooserDlg::kFolderId));
         return label ? label->GetTitle() : "<none>";
     }
     static std::vector<std::string> RowTexts()
@@ -135,65 +145,67 @@ TEST_F(FileChooserDlgTest, KeysMoveThroughTheRowsAndFolders)
 {
     std::vector<std::string> trail;
     const auto note = [&] {
-        trail.push_back(fs::path(FolderShown()).filename().string() + ":" + std::to_string(Rows()->GetCurSel()));
+        trail.push_back(
+            fs::path(FolderShown()).filename().string() + ":" + std::to_string(Rows()->GetCurSel()));
     };
-    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Open, m_files.string()),
-        { [&] {
-             note(); // the first row to start with
-             Key(lumo::VK_DOWN);
-             Key(lumo::VK_RETURN); // into sub
-             note();
-             Key(lumo::VK_END);
-             note();
-             EXPECT_EQ(Name()->GetTitle(), "inner.xml");
-             Key(lumo::VK_BACK); // up again
-             note();
-             Key(lumo::VK_NEXT);
-             note();
-             Key(lumo::VK_UP);
-             note();
-             EXPECT_EQ(Name()->GetTitle(), "a.xml");
-             Key(lumo::VK_HOME);
-             note();
-             Key(lumo::VK_TAB);
-             EXPECT_TRUE(Name()->IsEditing());
-             Key(lumo::VK_TAB);
-             EXPECT_FALSE(Name()->IsEditing());
-             Key(lumo::VK_DOWN);
-             Key(lumo::VK_DOWN);
-             EndingKey(lumo::VK_RETURN); // a.xml
-         } });
-    EXPECT_EQ(trail, (std::vector<std::string> { "files:0", "sub:0", "sub:1", "files:0", "files:3", "files:2",
-                         "files:0" }));
+    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Open, m_files.string()), { [&] {
+        note(); // the first row to start with
+        Key(lumo::VK_DOWN);
+        Key(lumo::VK_RETURN); // into sub
+        note();
+        Key(lumo::VK_END);
+        note();
+        EXPECT_EQ(Name()->GetTitle(), "inner.xml");
+        Key(lumo::VK_BACK); // up again
+        note();
+        Key(lumo::VK_NEXT);
+        note();
+        Key(lumo::VK_UP);
+        note();
+        EXPECT_EQ(Name()->GetTitle(), "a.xml");
+        Key(lumo::VK_HOME);
+        note();
+        Key(lumo::VK_TAB);
+        EXPECT_TRUE(Name()->IsEditing());
+        Key(lumo::VK_TAB);
+        EXPECT_FALSE(Name()->IsEditing());
+        Key(lumo::VK_DOWN);
+        Key(lumo::VK_DOWN);
+        EndingKey(lumo::VK_RETURN); // a.xml
+    } });
+    EXPECT_EQ(trail,
+        (std::vector<std::string> {
+            "files:0", "sub:0", "sub:1", "files:0", "files:3", "files:2", "files:0" }));
     EXPECT_EQ(choice.path, Folder() + "/a.xml");
 }
 
 TEST_F(FileChooserDlgTest, EscapeAndCancelChooseNothing)
 {
-    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Open, m_files.string()), { [] { EndingKey(lumo::VK_ESCAPE); } })
-                     .IsChosen());
-    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Save, m_files.string()), { [] { EndingKey(lumo::VK_ESCAPE); } })
-                     .IsChosen())
+    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Open, m_files.string()), { [] {
+        EndingKey(lumo::VK_ESCAPE);
+    } }).IsChosen());
+    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Save, m_files.string()), { [] {
+        EndingKey(lumo::VK_ESCAPE);
+    } }).IsChosen())
         << "Escape in the name field cancels too";
-    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Open, m_files.string()),
-        { [this] { ClickAt(Dialog(), 560, kButtonY); } })
-                     .IsChosen());
+    EXPECT_FALSE(Run(Request(FileChooserRequest::Kind::Open, m_files.string()), { [this] {
+        ClickAt(Dialog(), 560, kButtonY);
+    } }).IsChosen());
     EXPECT_EQ(Dialog(), nullptr);
 }
 
 TEST_F(FileChooserDlgTest, ClicksSelectAndDoubleClicksOpen)
 {
     std::vector<std::string> rows;
-    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Open, m_files.string()),
-        { [&] {
-             ClickRow(3);
-             EXPECT_EQ(Name()->GetTitle(), "b.xml");
-             ClickRow(1);
-             ClickRow(1); // into sub
-             rows = RowTexts();
-             ClickRow(1);
-             ClickAt(Dialog(), kOkX, kButtonY);
-         } });
+    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Open, m_files.string()), { [&] {
+        ClickRow(3);
+        EXPECT_EQ(Name()->GetTitle(), "b.xml");
+        ClickRow(1);
+        ClickRow(1); // into sub
+        rows = RowTexts();
+        ClickRow(1);
+        ClickAt(Dialog(), kOkX, kButtonY);
+    } });
     EXPECT_EQ(rows, (std::vector<std::string> { "..", "inner.xml" }));
     EXPECT_EQ(choice.path, Folder() + "/sub/inner.xml");
 }
@@ -201,23 +213,22 @@ TEST_F(FileChooserDlgTest, ClicksSelectAndDoubleClicksOpen)
 TEST_F(FileChooserDlgTest, ReplacingAFileIsAskedFirst)
 {
     bool asked = false;
-    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Save, m_files.string()),
-        { [&] {
-             ClickRow(2); // a.xml
-             EXPECT_EQ(Name()->GetTitle(), "a.xml");
-             m_driver->Post([&] {
-                 const lumo::HWND box = FindPopup(CUIMessageBox::kWindowTitle);
-                 ASSERT_NE(box, nullptr);
-                 asked = true;
-                 ClickAt(box, 260, 175); // cancel: back to the chooser
-                 m_driver->Post([&] {
-                     EXPECT_NE(Dialog(), nullptr);
-                     m_driver->Post([&] { ClickAt(FindPopup(CUIMessageBox::kWindowTitle), 120, 175); });
-                     ClickAt(Dialog(), kOkX, kButtonY);
-                 });
-             });
-             ClickAt(Dialog(), kOkX, kButtonY);
-         } });
+    const FileChoice choice = Run(Request(FileChooserRequest::Kind::Save, m_files.string()), { [&] {
+        ClickRow(2); // a.xml
+        EXPECT_EQ(Name()->GetTitle(), "a.xml");
+        m_driver->Post([&] {
+            const lumo::HWND box = FindPopup(CUIMessageBox::kWindowTitle);
+            ASSERT_NE(box, nullptr);
+            asked = true;
+            ClickAt(box, 260, 175); // cancel: back to the chooser
+            m_driver->Post([&] {
+                EXPECT_NE(Dialog(), nullptr);
+                m_driver->Post([&] { ClickAt(FindPopup(CUIMessageBox::kWindowTitle), 120, 175); });
+                ClickAt(Dialog(), kOkX, kButtonY);
+            });
+        });
+        ClickAt(Dialog(), kOkX, kButtonY);
+    } });
     EXPECT_TRUE(asked);
     EXPECT_EQ(choice.path, Folder() + "/a.xml");
 }

@@ -69,7 +69,8 @@ TEST_F(FileChooserModelTest, RowsOpenFoldersAndTakeFiles)
     std::string path;
     EXPECT_EQ(open.Activate(2, path), Verdict::OpenedFolder); // b
     EXPECT_EQ(open.Folder(), Folder() + "/b");
-    EXPECT_EQ(open.Entries(), (std::vector<Entry> { { "..", true }, { "inner", true }, { "inner.xml", false } }));
+    EXPECT_EQ(
+        open.Entries(), (std::vector<Entry> { { "..", true }, { "inner", true }, { "inner.xml", false } }));
     EXPECT_EQ(open.Activate(2, path), Verdict::Chosen);
     EXPECT_EQ(path, Folder() + "/b/inner.xml");
     EXPECT_EQ(open.Activate(0, path), Verdict::OpenedFolder);

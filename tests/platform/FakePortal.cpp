@@ -170,8 +170,8 @@ int FakePortal::OnChooserCall(sd_bus_message* m, void* userdata, sd_bus_error*)
     sd_bus* bus = sd_bus_message_get_bus(m);
     if (answer.uri.empty())
         return sd_bus_emit_signal(bus, handle.c_str(), kRequest, "Response", "ua{sv}", answer.response, 0);
-    return sd_bus_emit_signal(bus, handle.c_str(), kRequest, "Response", "ua{sv}", answer.response, 2, "uris", "as", 1,
-        answer.uri.c_str(), "choices", "a(ss)", 0);
+    return sd_bus_emit_signal(bus, handle.c_str(), kRequest, "Response", "ua{sv}", answer.response, 2, "uris",
+        "as", 1, answer.uri.c_str(), "choices", "a(ss)", 0);
 }
 
 int FakePortal::OnClose(sd_bus_message* m, void* userdata, sd_bus_error*)

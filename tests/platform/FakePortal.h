@@ -52,17 +52,17 @@ public:
 private:
     static int OnChooserCall(sd_bus_message* m, void* userdata, sd_bus_error* error);
     static int OnClose(sd_bus_message* m, void* userdata, sd_bus_error* error);
-    static int GetVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
-        sd_bus_error*);
+    static int GetVersion(
+        sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*);
     static const sd_bus_vtable kChooserVtable[];
     static const sd_bus_vtable kRequestVtable[];
 
     unsigned m_version;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
-    Answer m_answer;          // guarded by m_lock
+    Answer m_answer; // guarded by m_lock
     std::vector<Call> m_calls; // guarded by m_lock
-    bool m_closed = false;    // guarded by m_lock
+    bool m_closed = false; // guarded by m_lock
     std::unique_ptr<BusLoop> m_loop;
 };
 

@@ -81,8 +81,8 @@ TEST_F(PortalFileChooserTest, ACancelledOrStrangeAnswerChoosesNothing)
 {
     FakePortal portal(m_bus.Address(), 3);
     const FakePortal::Answer answers[] {
-        { true, 1, "" },                          // the user cancelled
-        { true, 2, "" },                          // the chooser failed
+        { true, 1, "" }, // the user cancelled
+        { true, 2, "" }, // the chooser failed
         { true, 0, "https://example.com/a.xml" }, // not a local file
         { true, 0, "file://elsewhere/a.xml" },
         { true, 0, "file:///a%00b.xml" },
@@ -114,7 +114,8 @@ TEST_F(PortalFileChooserTest, WithoutAPortalNothingIsShown)
     FileChoice choice;
     // A bus without a portal, and no bus at all.
     EXPECT_EQ(PortalFileChooser(m_bus.Address()).Run(SaveRequest(), "", choice), Outcome::NoPortal);
-    EXPECT_EQ(PortalFileChooser("unix:path=/nonexistent/bus").Run(SaveRequest(), "", choice), Outcome::NoPortal);
+    EXPECT_EQ(
+        PortalFileChooser("unix:path=/nonexistent/bus").Run(SaveRequest(), "", choice), Outcome::NoPortal);
     // A portal without a file chooser.
     FakePortal noChooser(m_bus.Address(), 0);
     EXPECT_EQ(PortalFileChooser(m_bus.Address()).Run(SaveRequest(), "", choice), Outcome::NoPortal);
