@@ -11,6 +11,7 @@
 #include "mainwnd/KeyboardDef.h"
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
+#include "profiles/ExchangeBinding.h"
 #include "profiles/ProfileListBinding.h"
 
 #include <array>
@@ -139,8 +140,9 @@ lumo::LRESULT ProfileList::OnList(UINT code, lumo::WPARAM wParam, lumo::LPARAM l
 lumo::LRESULT ProfileList::OnAdd() { return m_binding->OnAdd(); }
 lumo::LRESULT ProfileList::OnDelete() { return m_binding->OnDelete(); }
 lumo::LRESULT ProfileList::OnRename() { return m_binding->OnRename(); }
-lumo::LRESULT ProfileList::OnImport() { return 0; }
-lumo::LRESULT ProfileList::OnExport() { return 0; }
+lumo::LRESULT ProfileList::OnImport() { return m_dlg.GetExchange().OnImportProfile(); }
+lumo::LRESULT ProfileList::OnExport() { return m_dlg.GetExchange().OnExportProfile(); }
+void ProfileList::ShowImported(int profile, const std::string& name) { m_binding->ShowImported(profile, name); }
 void ProfileList::BuildApplicationField(lumo::MPanel* page) { m_binding->BuildApplicationField(page); }
 CRect ProfileList::LayoutApplicationField(const CRect& area) { return m_binding->LayoutApplicationField(area); }
 void ProfileList::RefreshTexts() { m_binding->RefreshTexts(); }

@@ -7,6 +7,7 @@
 #include "lumoui/Types.h"
 
 #include <memory>
+#include <string>
 
 namespace lumo {
 class MPanel;
@@ -52,8 +53,8 @@ private:
 
 // ProfileList - the profile buttons and list of the key page: add, delete, rename (profiles),
 // import, export (exchange files), the list's own events and the application field under the
-// list. Profile management is done by ProfileListBinding (profiles/); import and export do
-// nothing yet and return 0.
+// list. Profile management is done by ProfileListBinding, import and export by the window's
+// ExchangeBinding (both profiles/).
 class ProfileList {
 public:
     ProfileList(KeyboardDlg& dlg, KeyPageControls& controls);
@@ -67,6 +68,8 @@ public:
     lumo::LRESULT OnRename();
     lumo::LRESULT OnImport();
     lumo::LRESULT OnExport();
+    // A profile an import stored: listed, selected, made current and active.
+    void ShowImported(int profile, const std::string& name);
 
     // The application field under the list: built with the key page, laid out at the bottom
     // of the list's area (the rest is returned for the list).

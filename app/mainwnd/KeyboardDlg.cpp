@@ -20,6 +20,7 @@
 #include "mainwnd/PrivateMessages.h"
 #include "mainwnd/WaitDlg.h"
 #include "platform/Paths.h"
+#include "profiles/ExchangeBinding.h"
 #include "platform/SingleInstance.h"
 #include "platform/SleepWatcher.h"
 #include "platform/ThemeIcon.h"
@@ -74,6 +75,7 @@ KeyboardDlg::KeyboardDlg(MainWindowServices& services, SingleInstance* instance)
     , m_macroPage(*this, macros)
     , m_lightPage(*this, light)
     , m_settingsPage(*this, settings)
+    , m_exchange(std::make_unique<ExchangeBinding>(*this))
     , m_tasks([this] { Wake(); })
     , m_macroQueue([this] { Wake(); })
 {
@@ -463,6 +465,16 @@ void KeyboardDlg::ReloadMacroPage()
 void KeyboardDlg::ReloadProfileList()
 {
     Post(msg::kReloadProfileList);
+}
+
+FileChoice KeyboardDlg::ChooseFile(const FileChooserRequest& request)
+{
+    return m_fileChooser.Choose(GetSafeHwnd(), request);
+}
+
+bool KeyboardDlg::HasTrayHost() const
+{
+    return m_services.IsTrayShown(m_tray.get());
 }
 
 void KeyboardDlg::ArmKeyFilter()

@@ -33,6 +33,7 @@
 #include "lumoui/MDialog.h"
 #include "mainwnd/CThreadBasic.h"
 #include "mainwnd/ControlCommands.h"
+#include "mainwnd/FileChooser.h"
 #include "mainwnd/KeyPage.h"
 #include "mainwnd/KeyboardDef.h"
 #include "mainwnd/LightPage.h"
@@ -53,6 +54,7 @@ namespace clavora {
 
 class ControlBridge;
 class DataStore;
+class ExchangeBinding;
 struct LightRecord;
 class DevicePresence;
 class DeviceWorker;
@@ -121,6 +123,8 @@ public:
     void NoticeMusicLevel();
     void SetCurrentProfile(int profile);
     int GetCurrentProfile() const { return m_currentProfile; }
+    // Asks for a file over the main window: the desktop's chooser, or the program's own.
+    FileChoice ChooseFile(const FileChooserRequest& request);
     // The light page's current mode and option, as the light task reads them.
     void SetLightState(int mode, int option);
     // Asks the worker for the light task, keeping at most one waiting (DeviceWorker); true
@@ -149,6 +153,10 @@ public:
     MacroPage& GetMacroPage() { return m_macroPage; }
     LightPage& GetLightPage() { return m_lightPage; }
     SettingsPage& GetSettingsPage() { return m_settingsPage; }
+    // The exchange buttons of the profile list and the macro page.
+    ExchangeBinding& GetExchange() { return *m_exchange; }
+    // Whether a tray host shows the program's icon, the way back to a hidden window.
+    bool HasTrayHost() const;
 
     // One cycle of the device worker, as its thread runs it.
     void RunWorkerCycle();
@@ -264,6 +272,8 @@ private:
     MacroPage m_macroPage;
     LightPage m_lightPage;
     SettingsPage m_settingsPage;
+    std::unique_ptr<ExchangeBinding> m_exchange;
+    FileChooser m_fileChooser;
 
     // Queues: each guards itself; the window thread and the worker append, the worker takes.
     TaskQueue m_tasks;

@@ -270,7 +270,7 @@ void KeyboardDlg::OnCommand(WPARAM command)
 void KeyboardDlg::ShowCloseBehaviourPrompt()
 {
     CloseWindowTipDlg prompt;
-    prompt.Run(GetSafeHwnd());
+    prompt.Run(GetSafeHwnd(), HasTrayHost());
     UpdateCloseTooltip();
 }
 
@@ -285,7 +285,12 @@ LRESULT KeyboardDlg::OnCloseButton()
     }
     if (exitMode == kExitModeHide) {
         m_macroPage.EndRecording();
-        ShowWindow(lumo::SW_HIDE);
+        // A hidden window comes back through the tray icon; a desktop without a tray host
+        // would leave no way back, so there the window is minimised instead.
+        if (HasTrayHost())
+            ShowWindow(lumo::SW_HIDE);
+        else
+            OnMinimize();
         ReportState();
     } else {
         QuitSequence();

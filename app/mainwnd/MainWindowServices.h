@@ -42,6 +42,9 @@ public:
 
     // Null when the program shows no tray icon.
     virtual std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler handler) = 0;
+    // Whether the desktop shows the icon (a tray host took it), so a hidden window can be
+    // found again. `tray` may be null. The default asks the icon.
+    virtual bool IsTrayShown(const TrayIcon* tray) const;
 
     // Starts reporting HID arrivals and removals to the callback (on another thread); false
     // when nothing can report them.

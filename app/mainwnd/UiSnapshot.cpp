@@ -237,6 +237,7 @@ void WriteWindow(JsonWriter& json, lumo::HWND hwnd, const std::string& title)
     lumo::GetWindowRect(hwnd, &rect);
     json.BeginObject().Key("title").Value(title);
     json.Key("visible").Value(lumo::IsWindowVisible(hwnd)).Key("enabled").Value(lumo::IsWindowEnabled(hwnd));
+    json.Key("iconic").Value(lumo::IsIconic(hwnd));
     WriteRect(json, "rect", rect);
     json.Key("controls").BeginArray();
     if (dialog) {
@@ -266,7 +267,7 @@ std::string DescribeProgram(KeyboardDlg& dialog)
 {
     // Every window the program opens; popups of other titles are the toolkit's own.
     const std::string titles[] { lumo::Manager::GetDeviceName(), "CloseWindowTipDlg", "CustomKeyDlg", "MessageBox",
-        "WaitDlg", "Menu Window", "ComboWnd", "KeyboardTip Window" };
+        "WaitDlg", "Menu Window", "ComboWnd", "KeyboardTip Window", "FileChooserDlg" };
     JsonWriter json;
     json.BeginObject();
     WriteProgram(json, dialog);

@@ -21,6 +21,7 @@ public:
     ProfileListBinding(KeyboardDlg& dlg, KeyPageControls& controls);
 
     void Reload();
+    void ShowImported(int profile, const std::string& name) { m_model.ShowImported(profile, name); }
     lumo::LRESULT OnList(lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam);
     lumo::LRESULT OnAdd();
     lumo::LRESULT OnDelete();

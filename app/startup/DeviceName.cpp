@@ -1,6 +1,6 @@
 #include "startup/DeviceName.h"
 
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 namespace clavora {
 

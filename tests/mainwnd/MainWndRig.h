@@ -36,6 +36,8 @@ public:
     // Over the stand-ins on `device`; one that cannot open when the virtual device does not work.
     std::unique_ptr<IInputLink> CreateInputLink() override;
     std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler) override { return nullptr; }
+    // Whether a tray host is taken to show the icon (there is none in these tests).
+    bool IsTrayShown(const TrayIcon*) const override { return trayShown; }
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
@@ -48,6 +50,7 @@ public:
     KeyboardHid hid;
     VHidev device;
     bool virtualDeviceWorks = true;
+    bool trayShown = false;
     std::vector<int> endCodes;
     std::vector<std::string> openedUrls;
     FakeSleepWatcher* sleep = nullptr; // the window's, while it has one

@@ -111,7 +111,7 @@ TEST_F(ProfileListModelTest, NamesAreShownInTheCurrentLanguage)
 
 TEST_F(ProfileListModelTest, AddingTakesTheFirstFreeNumberAndMakesTheProfileCurrent)
 {
-    Insert({ "Profile 1", "Profile 3" });
+    const std::vector<int> ids = Insert({ "Profile 1", "Profile 3" });
     model.Load();
     model.Add();
     ASSERT_EQ(list.Count(), 3);
@@ -120,7 +120,7 @@ TEST_F(ProfileListModelTest, AddingTakesTheFirstFreeNumberAndMakesTheProfileCurr
     EXPECT_EQ(StoredName(added), "Profile 2");
     EXPECT_EQ(list.selection, 2);
     EXPECT_EQ(list.current, added);
-    EXPECT_EQ(Store().GetActiveProfile(), added);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]) << "adding leaves the active flag alone";
     EXPECT_EQ(list.loadedProfiles.back(), added);
     EXPECT_EQ(list.armedProfiles.back(), added);
     EXPECT_TRUE(list.keyboardWrites.empty()) << "adding does not write the keyboard";
@@ -196,7 +196,7 @@ TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.selection, 1);
     EXPECT_EQ(list.current, ids[1]);
-    EXPECT_EQ(Store().GetActiveProfile(), ids[1]);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]) << "deleting leaves the active flag alone";
     EXPECT_EQ(list.loadedProfiles.back(), ids[1]);
     EXPECT_EQ(list.armedProfiles.back(), ids[1]);
     EXPECT_EQ(list.keyboardWrites, std::vector<int> { ids[1] });
@@ -210,6 +210,32 @@ TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
     EXPECT_EQ(list.selection, -1);
     EXPECT_EQ(list.current, ids[1]);
     EXPECT_EQ(list.rows[0].id, ids[1]);
+    EXPECT_EQ(Store().GetActiveProfile(), 0) << "the active profile is gone";
+
+    // The next load makes the first profile active again.
+    model.Load();
+    EXPECT_EQ(Store().GetActiveProfile(), ids[1]);
+    EXPECT_EQ(list.selection, 0);
+}
+
+TEST_F(ProfileListModelTest, AnImportedProfileBecomesCurrentAndActive)
+{
+    const std::vector<int> ids = Insert({ "Profile 1", "Profile 2" });
+    model.Load();
+    const int imported = Store().InsertProfile("Profile 7", "");
+    SetCurrentLanguage(2052);
+    model.ShowImported(imported, "Profile 7");
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.rows[2].text, Text(65) + " 7") << "shown like every other name";
+    EXPECT_EQ(list.rows[2].id, imported);
+    EXPECT_EQ(list.selection, 2);
+    EXPECT_EQ(list.current, imported);
+    EXPECT_EQ(Store().GetActiveProfile(), imported);
+    EXPECT_EQ(list.loadedProfiles.back(), imported);
+    EXPECT_EQ(list.armedProfiles.back(), imported);
+    EXPECT_TRUE(list.pictureEnabled);
+    EXPECT_TRUE(list.keyboardWrites.empty());
+    EXPECT_NE(ids[0], imported);
 }
 
 TEST_F(ProfileListModelTest, DeletingNeedsTwoRowsAndASelection)

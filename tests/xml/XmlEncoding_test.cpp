@@ -1,4 +1,4 @@
-#include "profiles/XmlEncoding.h"
+#include "xml/XmlEncoding.h"
 
 #include "platform/TextCodec.h"
 

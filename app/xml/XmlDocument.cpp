@@ -1,12 +1,12 @@
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include "platform/FileIo.h"
 #include "platform/TextCodec.h"
-#include "profiles/XmlSyntax.h"
-#include "profiles/XmlEncoding.h"
-#include "profiles/XmlParser.h"
-#include "profiles/XmlResult.h"
-#include "profiles/XmlTree.h"
+#include "xml/XmlSyntax.h"
+#include "xml/XmlEncoding.h"
+#include "xml/XmlParser.h"
+#include "xml/XmlResult.h"
+#include "xml/XmlTree.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,7 +7,7 @@
 // valid UTF-8; otherwise Windows-1252. NUL bytes in 8-bit text are dropped.
 // Writing: the encoding the declaration names, UTF-8 when it names none or an unknown one.
 
-#include "profiles/XmlResult.h"
+#include "xml/XmlResult.h"
 
 #include <string>
 #include <string_view>

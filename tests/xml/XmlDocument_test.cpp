@@ -1,4 +1,4 @@
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "profiles/XmlTree.h"
+#include "xml/XmlTree.h"
 
 namespace clavora {
 

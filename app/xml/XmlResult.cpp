@@ -1,6 +1,6 @@
-#include "profiles/XmlResult.h"
+#include "xml/XmlResult.h"
 
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 namespace clavora {
 

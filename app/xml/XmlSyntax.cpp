@@ -1,6 +1,6 @@
-#include "profiles/XmlSyntax.h"
+#include "xml/XmlSyntax.h"
 
-#include "profiles/XmlParser.h"
+#include "xml/XmlParser.h"
 
 #include <array>
 #include <utility>

@@ -8,7 +8,7 @@
 // recorded and parsing recovers where it can; an unterminated construct ends the parse and
 // the rest of the text is kept as it is. Work is linear in the text size whatever it holds.
 
-#include "profiles/XmlTree.h"
+#include "xml/XmlTree.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "profiles/XmlParser.h"
+#include "xml/XmlParser.h"
 
 #include <string_view>
 #include <unordered_map>
