@@ -51,21 +51,6 @@ protected:
     bool Shown(lumo::UINT id) { return Control(id) && Control(id)->IsVisible(); }
     // The close button, as the user presses it.
     void ClickClose() { ClickAt(m_dlg->GetSafeHwnd(), KeyboardDlg::kWidth - 35, 35); }
-    // Runs the action once a popup of this title is there (looking again on every trip
-    // through the queue until then).
-    void WhenShown(const std::string& title, std::function<void(lumo::HWND)> action, int tries = 2000)
-    {
-        m_driver->Post(
-            [this, title, action, tries] {
-                if (const lumo::HWND popup = FindPopup(title))
-                    action(popup);
-                else if (tries > 0)
-                    WhenShown(title, action, tries - 1);
-                else
-                    ADD_FAILURE() << title << " never showed";
-            },
-            0);
-    }
 };
 
 TEST_F(KeyboardDlgTest, StartsOnTheHomePageAndShowsTheKeyPageOnceAKeyboardIsFound)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,11 @@ protected:
     void ClickAt(lumo::HWND hwnd, int x, int y);
     // The first top-level toolkit window with this title, or null.
     static lumo::HWND FindPopup(const std::string& title);
+    // Runs `action` in whatever modal loop runs once a toolkit window with this title shows, and
+    // fails the test when none showed in time. Patience is time, not trips through the queue: a
+    // loop that waits for a thread spins many trips before the window comes on a busy machine.
+    void WhenShown(const std::string& title, std::function<void(lumo::HWND)> action,
+        std::chrono::milliseconds patience = std::chrono::seconds(30));
 
     TempDir m_dir;
     ScopedEnv m_config { "XDG_CONFIG_HOME", (m_dir.Path() / "config").string() };
@@ -97,6 +103,10 @@ protected:
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<KeyboardDlg> m_dlg;
     std::unique_ptr<ModalDriver> m_driver;
+
+private:
+    void LookFor(const std::string& title, std::function<void(lumo::HWND)> action,
+        std::chrono::steady_clock::time_point deadline);
 };
 
 } // namespace clavora::test
