@@ -273,8 +273,12 @@ std::string DescribeProgram(KeyboardDlg& dialog)
     WriteProgram(json, dialog);
     json.Key("windows").BeginArray();
     for (const std::string& title : titles) {
-        for (lumo::HWND hwnd : lumo::FindThreadWindows("LumoClient", title))
+        for (lumo::HWND hwnd : lumo::FindThreadWindows("LumoClient", title)) {
+            // Painted before it is described, so that what the answer says is also on the screen.
+            if (lumo::IsWindowVisible(hwnd))
+                lumo::UpdateWindow(hwnd);
             WriteWindow(json, hwnd, title);
+        }
     }
     json.EndArray().EndObject();
     return json.Text();
