@@ -1,25 +1,11 @@
 #include "description/NumberText.h"
+#include "platform/HexDigit.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
 namespace clavora {
-
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 int32_t HexToInt(std::string_view text)
 {

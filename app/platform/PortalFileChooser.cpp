@@ -1,6 +1,7 @@
 #include "platform/PortalFileChooser.h"
 
 #include "platform/BusLoop.h"
+#include "platform/HexDigit.h"
 
 #include <systemd/sd-bus.h>
 
@@ -236,17 +237,6 @@ void CloseRequest(sd_bus* bus, const std::string& path)
     BusMessagePtr call = NewCall(bus, kPortalService, path.c_str(), kRequestInterface, "Close");
     if (call)
         Call(bus, call.get(), PortalFileChooser::kLookupTimeoutMs * kUsecPerMs);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
