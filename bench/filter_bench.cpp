@@ -5,6 +5,7 @@
 //   RemappedKey   A typing B
 // Each run times 100 000 events one by one and reports their p50 and p99 in nanoseconds.
 
+#include "Spread.h"
 #include "device/VHidev.h"
 #include "device/emulator/KeySourceStandIn.h"
 #include "device/emulator/VirtualHidRecorder.h"
@@ -28,13 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 struct Rig {
     Rig()
-        : device(std::make_unique<VirtualHidRecorder>([this](int, std::span<const std::uint8_t>) { out = Clock::now(); }))
+        : device(std::make_unique<VirtualHidRecorder>(
+            [this](int, std::span<const std::uint8_t>) { out = Clock::now(); }))
         , filter(device)
     {
         device.FindVirtualDevice();
         keys->Start([this](const PhysicalKeyEvent& event) { filter.OnPhysicalKey(event); });
-        const WatchedKeyAction remap{kKeyA, 7, {KeyActionKind::Key, kKeyB}};
-        filter.Arm({&remap, 1});
+        const WatchedKeyAction remap { kKeyA, 7, { KeyActionKind::Key, kKeyB } };
+        filter.Arm({ &remap, 1 });
     }
 
     Clock::time_point out;
@@ -52,14 +54,12 @@ void BM_KeyEvent(benchmark::State& state, int key)
         times.clear();
         for (std::size_t i = 0; i < kEvents; ++i) {
             const Clock::time_point in = Clock::now();
-            (i & 1) == 0 ? rig.keys->Press(static_cast<std::uint32_t>(key)) : rig.keys->Release(static_cast<std::uint32_t>(key));
+            (i & 1) == 0 ? rig.keys->Press(static_cast<std::uint32_t>(key))
+                         : rig.keys->Release(static_cast<std::uint32_t>(key));
             times.push_back(std::chrono::duration<double, std::nano>(rig.out - in).count());
         }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["p50_ns"] = times[times.size() / 2];
-    state.counters["p99_ns"] = times[times.size() * 99 / 100];
-    state.counters["max_ns"] = times.back();
+    bench::ReportSpread(state, times, "ns");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEvents));
 }
 BENCHMARK_CAPTURE(BM_KeyEvent, PassThrough, kKeyC)->Iterations(3)->Unit(benchmark::kMillisecond);

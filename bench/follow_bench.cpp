@@ -7,6 +7,8 @@
 //   Switch   alternately the tied game (profile 2, A types B) and another window (profile 1)
 // Reports p50, p99 and max in microseconds.
 
+#include "FreshStore.h"
+#include "Spread.h"
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
@@ -21,7 +23,6 @@
 #include "profiles/ApplicationFollower.h"
 #include "profiles/ProfileListModel.h"
 #include "support/NameListRecorder.h"
-#include "FreshStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +109,7 @@ class Rig : public IProfileHost {
 public:
     Rig()
         : m_store(bench::FreshStore("follow"))
-        , m_device(std::make_unique<VirtualHidRecorder>([](int, std::span<const std::uint8_t>) { }))
+        , m_device(std::make_unique<VirtualHidRecorder>([](int, std::span<const std::uint8_t>) {}))
         , m_filter(std::make_unique<LocalInputLink>(m_device, m_keys))
         , m_handler(m_filter.Keys(), m_macros)
     {
@@ -194,8 +195,8 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_armedChanged;
-    int m_armed = 0;                  // guarded by m_lock
-    Clock::time_point m_armedAt;      // guarded by m_lock
+    int m_armed = 0; // guarded by m_lock
+    Clock::time_point m_armedAt; // guarded by m_lock
     // Last: the window thread ends before what its work uses.
     WindowThread m_window;
 };
@@ -213,10 +214,7 @@ void BM_Switch(benchmark::State& state)
         times.push_back(rig.Switch(toGame));
         toGame = !toGame;
     }
-    std::sort(times.begin(), times.end());
-    state.counters["p50_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[times.size() * 99 / 100];
-    state.counters["max_us"] = times.back();
+    bench::ReportSpread(state, times, "us");
 }
 BENCHMARK(BM_Switch)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

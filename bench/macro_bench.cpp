@@ -7,6 +7,7 @@
 // wakes the player milliseconds late now and then.
 
 #include "FreshStore.h"
+#include "Spread.h"
 #include "device/DeviceClock.h"
 #include "device/LocalInputLink.h"
 #include "device/MacroPlayer.h"
@@ -44,13 +45,6 @@ std::vector<MacroEvent> MixedEvents(int macroId)
     return events;
 }
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
-
 void BM_MacroPlaybackLateness(benchmark::State& state)
 {
     DataStore& store = bench::FreshStore("MacroPlayback");
@@ -85,8 +79,8 @@ void BM_MacroPlaybackLateness(benchmark::State& state)
             lateness.push_back(reports[static_cast<size_t>(kResetReports + i)].t - due);
         }
     }
-    state.counters["p50_ms"] = Percentile(lateness, 0.50);
-    state.counters["p99_ms"] = Percentile(lateness, 0.99);
+    state.counters["p50_ms"] = bench::Percentile(lateness, 0.50);
+    state.counters["p99_ms"] = bench::Percentile(lateness, 0.99);
     state.counters["max_ms"] = *std::max_element(lateness.begin(), lateness.end());
     state.counters["min_ms"] = *std::min_element(lateness.begin(), lateness.end());
     state.counters["realtime"] = realtime ? 1 : 0;
