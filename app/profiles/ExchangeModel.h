@@ -16,11 +16,13 @@ class DataStore;
 
 class ExchangeModel {
 public:
-    // The no-selection messages (text, title).
-    static constexpr int kTextNoProfile = 151;
-    static constexpr int kTitleNoProfile = 152;
+    // The no-selection messages (text, title). Texts 151/152 and 541 are also the autostart
+    // box, the language button and the first area row, so a message built from them would say
+    // "Start with the system" / "Zone 1"; these numbers hold the messages' own words.
+    static constexpr int kTextNoProfile = 158;
+    static constexpr int kTitleNoProfile = 159;
     static constexpr int kTextNoMacro = 540;
-    static constexpr int kTitleNoMacro = 541;
+    static constexpr int kTitleNoMacro = 547;
 
     ExchangeModel(DataStore& store, IExchangeHost& host);
 

@@ -68,7 +68,7 @@ TEST_F(ExchangeModelTest, ExportsNeedASelection)
 {
     model.ExportProfile();
     model.ExportMacro();
-    EXPECT_EQ(host.messages, (std::vector<std::pair<int, int>> { { 151, 152 }, { 540, 541 } }));
+    EXPECT_EQ(host.messages, (std::vector<std::pair<int, int>> { { 158, 159 }, { 540, 547 } }));
     EXPECT_TRUE(host.requests.empty()) << "no chooser without a selection";
 }
 
