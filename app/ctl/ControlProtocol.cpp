@@ -17,7 +17,8 @@ bool HasControlCharacter(std::string_view text)
 
 std::string WithoutControlCharacters(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
     return text;
 }
 
@@ -59,7 +60,8 @@ const CommandSpec* FindSpec(std::string_view group, std::string_view verb)
 bool GroupHasVerbs(std::string_view group)
 {
     const auto& all = Commands();
-    return std::any_of(all.begin(), all.end(), [&](const CommandSpec& s) { return group == s.group && *s.verb; });
+    return std::any_of(
+        all.begin(), all.end(), [&](const CommandSpec& s) { return group == s.group && *s.verb; });
 }
 
 } // namespace
@@ -71,10 +73,17 @@ const std::vector<CommandSpec>& Commands()
         { "profile", "list", {}, {}, "the profiles of the keyboard; the current one is marked" },
         { "profile", "switch", { "PROFILE" }, {}, "make a profile (name or id) the current one" },
         { "light", "mode", { "MODE" },
-          { { "brightness", OptionKind::Number }, { "speed", OptionKind::Number }, { "colour", OptionKind::Colour } },
-          "choose a light mode (name or number), and its settings" },
+            { { "brightness", OptionKind::Number }, { "speed", OptionKind::Number },
+                { "colour", OptionKind::Colour } },
+            "choose a light mode (name or number), and its settings" },
         { "macro", "list", {}, {}, "the macros" },
         { "macro", "play", { "MACRO" }, {}, "play a macro (name or id) as its key would" },
+        { "export", "profile", { "PROFILE", "FILE" }, {},
+            "write a profile (name or id) to an exchange file" },
+        { "export", "macro", { "MACRO", "FILE" }, {}, "write a macro (name or id) to an exchange file" },
+        { "import", "profile", { "FILE" }, {},
+            "store an exchange file as a new profile and make it current" },
+        { "import", "macro", { "FILE" }, {}, "store an exchange file as a new macro" },
         { "quit", "", {}, {}, "end the program" },
     };
     return commands;
@@ -139,14 +148,15 @@ std::optional<Command> ParseCommand(std::span<const std::string> words, std::str
         }
         if (!IsValidValue(option->kind, value)) {
             error = "--" + std::string(word) + " takes "
-                + (option->kind == OptionKind::Number ? "a number" : "a colour as RRGGBB") + ", not \"" + value + "\"";
+                + (option->kind == OptionKind::Number ? "a number" : "a colour as RRGGBB") + ", not \""
+                + value + "\"";
             return std::nullopt;
         }
         command.options[option->name] = value;
     }
     if (command.arguments.size() != command.spec->arguments.size()) {
-        error = "\"" + command.Name() + "\" takes " + std::to_string(command.spec->arguments.size()) + " argument"
-            + (command.spec->arguments.size() == 1 ? "" : "s");
+        error = "\"" + command.Name() + "\" takes " + std::to_string(command.spec->arguments.size())
+            + " argument" + (command.spec->arguments.size() == 1 ? "" : "s");
         return std::nullopt;
     }
     for (const std::string& argument : command.arguments) {
@@ -190,7 +200,8 @@ std::string EncodeRequest(std::span<const std::string> words)
 
 std::optional<std::vector<std::string>> DecodeRequest(std::string_view line)
 {
-    if (!line.starts_with(kRequestWord) || line.size() == kRequestWord.size() || line[kRequestWord.size()] != kSeparator)
+    if (!line.starts_with(kRequestWord) || line.size() == kRequestWord.size()
+        || line[kRequestWord.size()] != kSeparator)
         return std::nullopt;
     line.remove_prefix(kRequestWord.size() + 1);
     std::vector<std::string> words;
@@ -237,13 +248,19 @@ std::optional<unsigned> ParseColour(std::string_view text)
 const std::vector<RecordSpec>& Records()
 {
     static const std::vector<RecordSpec> records {
-        { "keyboard", { { "attached", FieldKind::Flag }, { "name", FieldKind::Text }, { "device_type", FieldKind::Number } } },
+        { "keyboard",
+            { { "attached", FieldKind::Flag }, { "name", FieldKind::Text },
+                { "device_type", FieldKind::Number } } },
         { "connection", { { "mode", FieldKind::Number }, { "name", FieldKind::Text } } },
-        { "profile", { { "id", FieldKind::Number }, { "name", FieldKind::Text }, { "active", FieldKind::Flag } } },
+        { "profile",
+            { { "id", FieldKind::Number }, { "name", FieldKind::Text }, { "active", FieldKind::Flag } } },
         { "light",
-          { { "mode", FieldKind::Number }, { "name", FieldKind::Text }, { "brightness", FieldKind::Number },
-            { "speed", FieldKind::Number }, { "colour", FieldKind::Text }, { "multicolour", FieldKind::Flag } } },
-        { "macro", { { "id", FieldKind::Number }, { "name", FieldKind::Text }, { "play_times", FieldKind::Number } } },
+            { { "mode", FieldKind::Number }, { "name", FieldKind::Text }, { "brightness", FieldKind::Number },
+                { "speed", FieldKind::Number }, { "colour", FieldKind::Text },
+                { "multicolour", FieldKind::Flag } } },
+        { "macro",
+            { { "id", FieldKind::Number }, { "name", FieldKind::Text },
+                { "play_times", FieldKind::Number } } },
     };
     return records;
 }
@@ -303,7 +320,8 @@ std::optional<Reply> Reply::Decode(std::string_view text)
         reply.ok = true;
         return reply;
     }
-    if (last.starts_with(kRefusedWord) && last.size() > kRefusedWord.size() && last[kRefusedWord.size()] == kSeparator) {
+    if (last.starts_with(kRefusedWord) && last.size() > kRefusedWord.size()
+        && last[kRefusedWord.size()] == kSeparator) {
         reply.reason = std::string(last.substr(kRefusedWord.size() + 1));
         return reply;
     }

@@ -11,8 +11,9 @@
 //   Reply       record lines ("<kind>\t<field>\t..."), then "ok" or "refused\t<reason>".
 //               Record kinds and their fields are in kRecords.
 //
-// Adding a command (export and import, say) takes a row here, a handler in the program's
-// ControlCommands table and, when it prints records of a new kind, a row in kRecords.
+// Adding a command takes a row here, a handler in the program's ControlCommands table and,
+// when it prints records of a new kind, a row in kRecords. An argument named "FILE" is a path
+// the tool makes absolute, since the program runs in a folder of its own.
 
 #include <map>
 #include <optional>
@@ -43,6 +44,8 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     const char* summary;
 };
+
+inline constexpr std::string_view kFileArgument = "FILE";
 
 // Every command the tool knows; "quit" goes to the program as its own instance command.
 const std::vector<CommandSpec>& Commands();

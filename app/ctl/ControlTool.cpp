@@ -4,6 +4,7 @@
 #include "platform/InstanceListener.h"
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <thread>
 
@@ -27,7 +28,8 @@ std::string UsageOf(const control::CommandSpec& spec)
     for (const char* argument : spec.arguments)
         usage += std::string(" ") + argument;
     for (const control::OptionSpec& option : spec.options)
-        usage += std::string(" [--") + option.name + (option.kind == control::OptionKind::Number ? " N]" : " RRGGBB]");
+        usage += std::string(" [--") + option.name
+            + (option.kind == control::OptionKind::Number ? " N]" : " RRGGBB]");
     return usage;
 }
 
@@ -111,8 +113,8 @@ std::string FormatStatus(const Reply& reply)
     if (const Record* profile = Find(reply, "profile"))
         text += "profile     " + profile->fields[0] + "  " + profile->fields[1] + "\n";
     if (const Record* light = Find(reply, "light")) {
-        text += "light       " + light->fields[1] + " (mode " + light->fields[0] + "): brightness " + light->fields[2]
-            + ", speed " + light->fields[3] + ", colour " + light->fields[4]
+        text += "light       " + light->fields[1] + " (mode " + light->fields[0] + "): brightness "
+            + light->fields[2] + ", speed " + light->fields[3] + ", colour " + light->fields[4]
             + (light->fields[5] == "1" ? ", multicolour" : "") + "\n";
     }
     return text;
@@ -122,9 +124,10 @@ std::string FormatStatus(const Reply& reply)
 
 std::string ControlTool::HelpText()
 {
-    std::string text = std::string("Usage: ") + kProgram + " [--json] COMMAND [ARGUMENT...]\n"
-        "Controls the running Clavora program from the command line: what it changes, the program's\n"
-        "window shows at once, as if it had been done there.\n\nCommands:\n";
+    std::string text = std::string("Usage: ") + kProgram
+        + " [--json] COMMAND [ARGUMENT...]\n"
+          "Controls the running Clavora program from the command line: what it changes, the program's\n"
+          "window shows at once, as if it had been done there.\n\nCommands:\n";
     for (const control::CommandSpec& spec : control::Commands())
         text += HelpLine(UsageOf(spec), spec.summary);
     text += "\nOptions:\n";
@@ -132,8 +135,8 @@ std::string ControlTool::HelpText()
     text += HelpLine("-h, --help", "show this help and exit");
     text += HelpLine("--version", "show the version and exit");
     text += "\nProfiles, light modes and macros are named as the window shows them (in any letter case),\n"
-        "or by number: a profile's or macro's id, a light mode's number. A name that starts with\n"
-        "\"--\" follows \"--\". Brightness and speed go from 0 to the light mode's maximum.\n";
+            "or by number: a profile's or macro's id, a light mode's number. A name that starts with\n"
+            "\"--\" follows \"--\". Brightness and speed go from 0 to the light mode's maximum.\n";
     text += "\nExit status:\n";
     text += HelpLine("0", "done");
     text += HelpLine("1", "refused; the reason is on standard error");
@@ -151,7 +154,8 @@ std::string ControlTool::Format(const Command& command, const Reply& reply, bool
     std::string text;
     for (const Record& record : reply.records) {
         if (record.kind == "profile")
-            text += (record.fields[2] == "1" ? "* " : "  ") + record.fields[0] + "\t" + record.fields[1] + "\n";
+            text += (record.fields[2] == "1" ? "* " : "  ") + record.fields[0] + "\t" + record.fields[1]
+                + "\n";
         else if (record.kind == "macro")
             text += record.fields[0] + "\t" + record.fields[1] + "\n";
     }
@@ -181,10 +185,19 @@ int ControlTool::Run(std::span<const std::string> arguments, std::ostream& out, 
         words.push_back(argument);
     }
     std::string error;
-    const std::optional<Command> command = control::ParseCommand(words, error);
+    std::optional<Command> command = control::ParseCommand(words, error);
     if (!command) {
         err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
         return kUsage;
+    }
+    // Files are named as the shell that started the tool sees them.
+    for (size_t i = 0; i < command->arguments.size(); ++i) {
+        if (command->spec->arguments[i] == control::kFileArgument) {
+            std::error_code failed;
+            const std::filesystem::path path = std::filesystem::absolute(command->arguments[i], failed);
+            if (!failed)
+                command->arguments[i] = path.lexically_normal().string();
+        }
     }
     return Send(*command, json, out, err);
 }
@@ -196,14 +209,16 @@ int ControlTool::Send(const Command& command, bool json, std::ostream& out, std:
         err << kProgram << ": the command is too long\n";
         return kUsage;
     }
-    const InstanceListener::Exchange exchange = InstanceListener::Ask(m_socketPath, request, kAnswerTimeoutMs);
+    const InstanceListener::Exchange exchange
+        = InstanceListener::Ask(m_socketPath, request, kAnswerTimeoutMs);
     const bool quit = command.Name() == "quit";
     switch (exchange.status) {
     case InstanceListener::Exchange::Status::NoListener:
         err << kProgram << ": Clavora is not running\n";
         return kNotRunning;
     case InstanceListener::Exchange::Status::OtherUser:
-        err << kProgram << ": " << m_socketPath << " belongs to another user; it takes no commands from this one\n";
+        err << kProgram << ": " << m_socketPath
+            << " belongs to another user; it takes no commands from this one\n";
         return kRefused;
     case InstanceListener::Exchange::Status::Answered:
         break;
@@ -237,7 +252,8 @@ bool ControlTool::WaitUntilGone() const
     while (std::chrono::steady_clock::now() < deadline) {
         // A connection to a program that is ending may be taken and never answered: a short
         // wait each time.
-        if (InstanceListener::Ask(m_socketPath, "", 200).status == InstanceListener::Exchange::Status::NoListener)
+        if (InstanceListener::Ask(m_socketPath, "", 200).status
+            == InstanceListener::Exchange::Status::NoListener)
             return true;
         std::this_thread::sleep_for(kGonePoll);
     }

@@ -28,7 +28,10 @@ public:
     static constexpr int kQuitTimeoutMs = 10000;
 
     // `socketPath`: the running program's instance socket.
-    explicit ControlTool(std::string socketPath) : m_socketPath(std::move(socketPath)) { }
+    explicit ControlTool(std::string socketPath)
+        : m_socketPath(std::move(socketPath))
+    {
+    }
 
     // Runs the tool with its arguments (without the program name); returns the exit code.
     int Run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) const;

@@ -2,25 +2,25 @@
 
 namespace clavora {
 
-const char* ExchangeStatusText(ExchangeStatus status)
+int ExchangeStatusTextNumber(ExchangeStatus status)
 {
     switch (status) {
     case ExchangeStatus::Ok:
-        return "done";
+        return 0;
     case ExchangeStatus::CannotRead:
-        return "cannot read the file";
+        return 975;
     case ExchangeStatus::NotExchangeFile:
-        return "not an exchange file of this kind";
+        return 976;
     case ExchangeStatus::TooLarge:
-        return "the file is too large";
+        return 977;
     case ExchangeStatus::StoreFailed:
-        return "the store refused it";
-    case ExchangeStatus::NotFound:
-        return "no such profile or macro";
+        return 978;
     case ExchangeStatus::CannotWrite:
-        return "cannot write the file";
+        return 979;
+    case ExchangeStatus::NotFound:
+        return 980;
     }
-    return "unknown";
+    return 980;
 }
 
 } // namespace clavora

@@ -23,7 +23,8 @@ enum class ExchangeStatus {
     CannotWrite,
 };
 
-// A short English name for messages of the command-line tool ("cannot read", ...).
-const char* ExchangeStatusText(ExchangeStatus status);
+// The language text that names a failure for the command-line tool, "%s" standing for the
+// file; 0 for Ok.
+int ExchangeStatusTextNumber(ExchangeStatus status);
 
 } // namespace clavora

@@ -5,6 +5,7 @@
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
+#include "profiles/ExchangeBinding.h"
 #include "store/DataStore.h"
 #include "store/LightRecord.h"
 
@@ -49,6 +50,16 @@ std::string Lower(std::string text)
     return text;
 }
 
+Reply ExchangeReply(ExchangeStatus status, const std::string& path)
+{
+    if (status == ExchangeStatus::Ok) {
+        Reply reply;
+        reply.ok = true;
+        return reply;
+    }
+    return Reply::Refused(WithValue(Text(ExchangeStatusTextNumber(status)), path));
+}
+
 std::string ColourText(int colorref)
 {
     const auto value = static_cast<unsigned>(colorref);
@@ -70,7 +81,10 @@ template <class Match> std::vector<int> RowsWhere(const lumo::DListBox* list, Ma
 
 } // namespace
 
-ControlCommands::ControlCommands(KeyboardDlg& dlg) : m_dlg(dlg) { }
+ControlCommands::ControlCommands(KeyboardDlg& dlg)
+    : m_dlg(dlg)
+{
+}
 
 const std::vector<ControlCommands::Entry>& ControlCommands::Handlers()
 {
@@ -81,14 +95,19 @@ const std::vector<ControlCommands::Entry>& ControlCommands::Handlers()
         { "light mode", &ControlCommands::LightMode, true, true },
         { "macro list", &ControlCommands::MacroList, true, false },
         { "macro play", &ControlCommands::MacroPlay, true, true },
+        { "export profile", &ControlCommands::ExportProfile, true, false },
+        { "export macro", &ControlCommands::ExportMacro, true, false },
+        // An import shows what it stored, and a profile becomes the current one.
+        { "import profile", &ControlCommands::ImportProfile, true, true },
+        { "import macro", &ControlCommands::ImportMacro, true, true },
         // As the quit message of other processes: it ends the program whatever is open.
         { "quit", &ControlCommands::Quit, false, false },
     };
     return handlers;
 }
 
-const ControlCommands::Entry* ControlCommands::Find(const std::vector<std::string>& words,
-    std::optional<Command>& command, std::string& error)
+const ControlCommands::Entry* ControlCommands::Find(
+    const std::vector<std::string>& words, std::optional<Command>& command, std::string& error)
 {
     command = control::ParseCommand(words, error);
     const std::string name = command ? command->Name() : std::string();
@@ -137,7 +156,8 @@ Reply ControlCommands::Status(const Command&)
         if (device.device_type == deviceType)
             model = device.name;
     }
-    reply.records.push_back({ "keyboard", { attached ? "1" : "0", attached ? model : "", std::to_string(attached ? deviceType : 0) } });
+    reply.records.push_back({ "keyboard",
+        { attached ? "1" : "0", attached ? model : "", std::to_string(attached ? deviceType : 0) } });
     const int mode = attached ? m_dlg.GetConnectionMode() : -1;
     std::string connection;
     for (const DeviceEntry& entry : m_dlg.GetDescription().GetModeList()) {
@@ -150,7 +170,8 @@ Reply ControlCommands::Status(const Command&)
     const lumo::DListBox* profiles = m_dlg.keys.profileList;
     const int profile = m_dlg.GetCurrentProfile();
     const int row = profiles ? profiles->FindItemData(profile) : -1;
-    reply.records.push_back({ "profile", { std::to_string(profile), row >= 0 ? profiles->GetItemText(row) : "", "1" } });
+    reply.records.push_back(
+        { "profile", { std::to_string(profile), row >= 0 ? profiles->GetItemText(row) : "", "1" } });
     AddLightRecord(reply);
     return reply;
 }
@@ -166,7 +187,7 @@ void ControlCommands::AddLightRecord(Reply& reply) const
         return;
     reply.records.push_back({ "light",
         { std::to_string(mode), modes->GetItemText(modes->GetCurSel()), std::to_string(record.brightness),
-          std::to_string(record.speed), ColourText(record.color_value), record.colorful ? "1" : "0" } });
+            std::to_string(record.speed), ColourText(record.color_value), record.colorful ? "1" : "0" } });
 }
 
 Reply ControlCommands::ProfileList(const Command&)
@@ -177,7 +198,8 @@ Reply ControlCommands::ProfileList(const Command&)
     for (int row = 0; profiles && row < profiles->GetItemCount(); ++row) {
         const long id = profiles->GetItemData(row);
         reply.records.push_back({ "profile",
-            { std::to_string(id), profiles->GetItemText(row), id == m_dlg.GetCurrentProfile() ? "1" : "0" } });
+            { std::to_string(id), profiles->GetItemText(row),
+                id == m_dlg.GetCurrentProfile() ? "1" : "0" } });
     }
     return reply;
 }
@@ -194,15 +216,15 @@ Reply ControlCommands::MacroList(const Command&)
         const int row = list ? list->FindItemData(macro.macro_id) : -1;
         reply.records.push_back({ "macro",
             { std::to_string(macro.macro_id), row >= 0 ? list->GetItemText(row) : macro.name,
-              std::to_string(macro.play_times) } });
+                std::to_string(macro.play_times) } });
     }
     return reply;
 }
 
 // --- Acting ------------------------------------------------------------------------------------------
 
-std::optional<int> ControlCommands::FindRow(const lumo::DListBox* list, const std::string& reference, int noneText,
-    Reply& refusal) const
+std::optional<int> ControlCommands::FindRow(
+    const lumo::DListBox* list, const std::string& reference, int noneText, Reply& refusal) const
 {
     std::vector<int> rows;
     if (list) {
@@ -212,7 +234,8 @@ std::optional<int> ControlCommands::FindRow(const lumo::DListBox* list, const st
         if (rows.empty())
             rows = RowsWhere(list, [&](int row) { return list->GetItemText(row) == reference; });
         if (rows.empty())
-            rows = RowsWhere(list, [&](int row) { return Lower(list->GetItemText(row)) == Lower(reference); });
+            rows
+                = RowsWhere(list, [&](int row) { return Lower(list->GetItemText(row)) == Lower(reference); });
     }
     if (rows.size() == 1)
         return rows.front();
@@ -230,7 +253,8 @@ void ControlCommands::ClickRow(lumo::DListBox* list, unsigned listId, int row)
 Reply ControlCommands::ProfileSwitch(const Command& command)
 {
     Reply reply;
-    const std::optional<int> row = FindRow(m_dlg.keys.profileList, command.arguments[0], kTextNoProfile, reply);
+    const std::optional<int> row
+        = FindRow(m_dlg.keys.profileList, command.arguments[0], kTextNoProfile, reply);
     if (!row)
         return reply;
     ClickRow(m_dlg.keys.profileList, ctl::kProfileList, *row);
@@ -260,7 +284,8 @@ Reply ControlCommands::LightMode(const Command& command)
         int rangeText;
     };
     const Setting sliders[] {
-        { "brightness", light::kBrightness, m_dlg.light.brightness, ctl::kBrightness, kTextNoBrightness, kTextBrightnessRange },
+        { "brightness", light::kBrightness, m_dlg.light.brightness, ctl::kBrightness, kTextNoBrightness,
+            kTextBrightnessRange },
         { "speed", light::kSpeed, m_dlg.light.speed, ctl::kSpeed, kTextNoSpeed, kTextSpeedRange },
     };
     for (const Setting& setting : sliders) {
@@ -274,7 +299,8 @@ Reply ControlCommands::LightMode(const Command& command)
             return Reply::Refused(WithValue(Text(setting.rangeText), std::to_string(max)));
     }
     const auto colour = command.options.find("colour");
-    if (colour != command.options.end() && (!(record.config_func & light::kColourEditor) || !m_dlg.light.hexEdit))
+    if (colour != command.options.end()
+        && (!(record.config_func & light::kColourEditor) || !m_dlg.light.hexEdit))
         return Reply::Refused(Text(kTextNoColour));
 
     // The mode is clicked when it changes, or when nothing else is asked: choosing the shown
@@ -310,6 +336,41 @@ Reply ControlCommands::MacroPlay(const Command& command)
     m_dlg.GetMacroPlayQueue().Append(static_cast<int>(m_dlg.macros.list->GetItemData(*row)));
     reply.ok = true;
     return reply;
+}
+
+Reply ControlCommands::ExportProfile(const Command& command)
+{
+    Reply reply;
+    const std::optional<int> row
+        = FindRow(m_dlg.keys.profileList, command.arguments[0], kTextNoProfile, reply);
+    if (!row)
+        return reply;
+    const int profile = static_cast<int>(m_dlg.keys.profileList->GetItemData(*row));
+    return ExchangeReply(
+        m_dlg.GetExchange().Model().ExportProfileTo(profile, command.arguments[1]), command.arguments[1]);
+}
+
+Reply ControlCommands::ExportMacro(const Command& command)
+{
+    Reply reply;
+    const std::optional<int> row = FindRow(m_dlg.macros.list, command.arguments[0], kTextNoMacro, reply);
+    if (!row)
+        return reply;
+    const int macro = static_cast<int>(m_dlg.macros.list->GetItemData(*row));
+    return ExchangeReply(
+        m_dlg.GetExchange().Model().ExportMacroTo(macro, command.arguments[1]), command.arguments[1]);
+}
+
+Reply ControlCommands::ImportProfile(const Command& command)
+{
+    return ExchangeReply(
+        m_dlg.GetExchange().Model().ImportProfileFrom(command.arguments[0]), command.arguments[0]);
+}
+
+Reply ControlCommands::ImportMacro(const Command& command)
+{
+    return ExchangeReply(
+        m_dlg.GetExchange().Model().ImportMacroFrom(command.arguments[0]), command.arguments[0]);
 }
 
 Reply ControlCommands::Quit(const Command&)

@@ -47,8 +47,8 @@ private:
     };
     static const std::vector<Entry>& Handlers();
     // The handler of a request; null when there is none.
-    static const Entry* Find(const std::vector<std::string>& words, std::optional<control::Command>& command,
-        std::string& error);
+    static const Entry* Find(
+        const std::vector<std::string>& words, std::optional<control::Command>& command, std::string& error);
 
     control::Reply Status(const control::Command& command);
     control::Reply ProfileList(const control::Command& command);
@@ -56,6 +56,10 @@ private:
     control::Reply LightMode(const control::Command& command);
     control::Reply MacroList(const control::Command& command);
     control::Reply MacroPlay(const control::Command& command);
+    control::Reply ExportProfile(const control::Command& command);
+    control::Reply ExportMacro(const control::Command& command);
+    control::Reply ImportProfile(const control::Command& command);
+    control::Reply ImportMacro(const control::Command& command);
     control::Reply Quit(const control::Command& command);
 
     // The row of `list` a name or id (the row's data) names; refused when none or several do.

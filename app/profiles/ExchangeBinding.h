@@ -20,6 +20,8 @@ public:
     lumo::LRESULT OnExportProfile();
     lumo::LRESULT OnImportMacro();
     lumo::LRESULT OnExportMacro();
+    // Exports and imports of files named by the command-line tool.
+    ExchangeModel& Model() { return m_model; }
 
 private:
     // IExchangeHost

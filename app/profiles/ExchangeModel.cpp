@@ -81,12 +81,25 @@ void ExchangeModel::ExportProfile()
 void ExchangeModel::ImportProfile()
 {
     const FileChoice file = m_host.ChooseFile(ImportProfileRequest());
+    if (file.IsChosen())
+        ImportProfileFrom(file.path);
+}
+
+ExchangeStatus ExchangeModel::ImportProfileFrom(const std::string& path)
+{
     ImportedProfile imported;
-    if (!file.IsChosen() || m_files.ImportProfile(file.path, imported) != ExchangeStatus::Ok)
-        return;
+    const ExchangeStatus status = m_files.ImportProfile(path, imported);
+    if (status != ExchangeStatus::Ok)
+        return status;
     for (const MacroRecord& macro : imported.createdMacros)
         m_host.ShowImportedMacro(macro.macro_id, macro.name, true);
     m_host.ShowImportedProfile(imported.profile, imported.name);
+    return status;
+}
+
+ExchangeStatus ExchangeModel::ExportProfileTo(int profile, const std::string& path)
+{
+    return m_files.ExportProfile(profile, path);
 }
 
 void ExchangeModel::ExportMacro()
@@ -106,9 +119,22 @@ void ExchangeModel::ExportMacro()
 void ExchangeModel::ImportMacro()
 {
     const FileChoice file = m_host.ChooseFile(ImportMacroRequest());
+    if (file.IsChosen())
+        ImportMacroFrom(file.path);
+}
+
+ExchangeStatus ExchangeModel::ImportMacroFrom(const std::string& path)
+{
     ImportedMacro imported;
-    if (file.IsChosen() && m_files.ImportMacro(file.path, imported) == ExchangeStatus::Ok)
+    const ExchangeStatus status = m_files.ImportMacro(path, imported);
+    if (status == ExchangeStatus::Ok)
         m_host.ShowImportedMacro(imported.macro, imported.name, false);
+    return status;
+}
+
+ExchangeStatus ExchangeModel::ExportMacroTo(int macro, const std::string& path)
+{
+    return m_files.ExportMacro(macro, path);
 }
 
 } // namespace clavora

@@ -31,6 +31,13 @@ public:
     void ExportMacro();
     void ImportMacro();
 
+    // The same work on a file named by the caller (the command-line tool): nothing is asked
+    // and nothing shown but what an import stored.
+    ExchangeStatus ExportProfileTo(int profile, const std::string& path);
+    ExchangeStatus ImportProfileFrom(const std::string& path);
+    ExchangeStatus ExportMacroTo(int macro, const std::string& path);
+    ExchangeStatus ImportMacroFrom(const std::string& path);
+
     // The chooser requests of the four buttons; `name` is the shown name to offer for a save.
     static FileChooserRequest ExportProfileRequest(const std::string& name);
     static FileChooserRequest ImportProfileRequest();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 
@@ -16,7 +17,8 @@ namespace {
 // A program's socket that answers every line with a fixed text and remembers the last line.
 class FakeProgram {
 public:
-    explicit FakeProgram(const std::string& path, std::string answer) : m_answer(std::move(answer))
+    explicit FakeProgram(const std::string& path, std::string answer)
+        : m_answer(std::move(answer))
     {
         EXPECT_TRUE(m_listener.Start(path, [this](std::string_view line) {
             std::lock_guard lock(m_lock);
@@ -66,8 +68,8 @@ TEST(ControlTool, ExitCodesForUsageHelpAndNoProgram)
     const Outcome help = RunTool(path, { "--help" });
     EXPECT_EQ(help.code, ControlTool::kDone);
     EXPECT_EQ(help.out, ControlTool::HelpText());
-    for (const char* command : { "status", "profile list", "profile switch PROFILE", "light mode MODE", "macro play MACRO",
-             "quit", "Exit status:" })
+    for (const char* command : { "status", "profile list", "profile switch PROFILE", "light mode MODE",
+             "macro play MACRO", "export profile PROFILE FILE", "import macro FILE", "quit", "Exit status:" })
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
 
     const Outcome usage = RunTool(path, { "light", "mode", "Wave", "--speed", "fast" });
@@ -87,16 +89,18 @@ TEST(ControlTool, StatusPrintsForPeopleAndAsJson)
     FakeProgram program(path, kStatusAnswer);
     const Outcome text = RunTool(path, { "status" });
     EXPECT_EQ(text.code, ControlTool::kDone);
-    EXPECT_EQ(text.out, "keyboard    Halcyon 104\n"
-                        "connection  USB (mode 0)\n"
-                        "profile     2  Gaming \"A\"\n"
-                        "light       Static (mode 4): brightness 3, speed 0, colour 00FF00\n");
+    EXPECT_EQ(text.out,
+        "keyboard    Halcyon 104\n"
+        "connection  USB (mode 0)\n"
+        "profile     2  Gaming \"A\"\n"
+        "light       Static (mode 4): brightness 3, speed 0, colour 00FF00\n");
     const Outcome json = RunTool(path, { "status", "--json" });
-    EXPECT_EQ(json.out, "{\"keyboard\":{\"attached\":true,\"name\":\"Halcyon 104\",\"device_type\":201},"
-                        "\"connection\":{\"mode\":0,\"name\":\"USB\"},"
-                        "\"profile\":{\"id\":2,\"name\":\"Gaming \\\"A\\\"\",\"active\":true},"
-                        "\"light\":{\"mode\":4,\"name\":\"Static\",\"brightness\":3,\"speed\":0,\"colour\":\"00FF00\","
-                        "\"multicolour\":false}}\n");
+    EXPECT_EQ(json.out,
+        "{\"keyboard\":{\"attached\":true,\"name\":\"Halcyon 104\",\"device_type\":201},"
+        "\"connection\":{\"mode\":0,\"name\":\"USB\"},"
+        "\"profile\":{\"id\":2,\"name\":\"Gaming \\\"A\\\"\",\"active\":true},"
+        "\"light\":{\"mode\":4,\"name\":\"Static\",\"brightness\":3,\"speed\":0,\"colour\":\"00FF00\","
+        "\"multicolour\":false}}\n");
     EXPECT_EQ(program.Lines(), (std::vector<std::string> { "ctl\tstatus", "ctl\tstatus" }));
 }
 
@@ -107,9 +111,16 @@ TEST(ControlTool, ListsAndTheRequestLine)
     FakeProgram program(path, "profile\t1\tOne\t0\nprofile\t2\tTwo words\t1\nok\n");
     EXPECT_EQ(RunTool(path, { "profile", "list" }).out, "  1\tOne\n* 2\tTwo words\n");
     EXPECT_EQ(RunTool(path, { "--json", "profile", "list" }).out,
-        "{\"profiles\":[{\"id\":1,\"name\":\"One\",\"active\":false},{\"id\":2,\"name\":\"Two words\",\"active\":true}]}\n");
+        "{\"profiles\":[{\"id\":1,\"name\":\"One\",\"active\":false},{\"id\":2,\"name\":\"Two "
+        "words\",\"active\":true}]}\n");
     RunTool(path, { "light", "mode", "--json", "Two words", "--colour", "00ff00" });
     EXPECT_EQ(program.Lines().back(), "ctl\tlight\tmode\t--colour\t00ff00\t--\tTwo words");
+    // The program runs in a folder of its own: a file travels as the caller's absolute path.
+    RunTool(path, { "export", "profile", "Two words", "out/../x.xml" });
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(program.Lines().back(), "ctl\texport\tprofile\t--\tTwo words\t" + here + "/x.xml");
+    RunTool(path, { "import", "macro", "/abs/m.xml" });
+    EXPECT_EQ(program.Lines().back(), "ctl\timport\tmacro\t--\t/abs/m.xml");
 }
 
 TEST(ControlTool, RefusalsAndUnknownRequestsExitWithOne)

@@ -18,18 +18,20 @@ NOBODY = 65534
 CANCEL = 34  # the message box's cancel button
 
 
-def run(e2e, *args, user=None):
+def run(e2e, *args, user=None, cwd=None):
     """Runs clavoractl with the session's environment; (exit code, stdout, stderr)."""
     kwargs = {}
     if user is not None:
         kwargs["user"] = user
+    if cwd is not None:
+        kwargs["cwd"] = cwd
     done = subprocess.run([os.path.join(e2e.bin_dir, "clavoractl"), *args], env=e2e.env, capture_output=True,
                           text=True, timeout=scaled(90), **kwargs)
     return done.returncode, done.stdout, done.stderr
 
 
-def ok(e2e, *args):
-    rc, out, err = run(e2e, *args)
+def ok(e2e, *args, cwd=None):
+    rc, out, err = run(e2e, *args, cwd=cwd)
     check(rc == DONE, f"clavoractl {' '.join(args)} ended with {rc}: {err.strip()}")
     return out
 
@@ -131,6 +133,43 @@ def test_macro_play_sends_its_events_through_the_virtual_keyboard(e2e):
     # A pressed and released, nothing else.
     app.wait_dump(lambda d: virtual_states(d) == [frozenset({KEY_A}), frozenset()], "A typed by the macro")
     refused(e2e, 964, "macro", "play", "999", value="999")
+
+
+def test_export_and_import_go_through_files_named_from_the_shell(e2e):
+    app = e2e.start()
+    folder = e2e.artifact("exchange")
+    os.makedirs(folder, exist_ok=True)
+    first = row_texts(app.ui(), ctl.kProfileList)[0]
+    # A relative name is the shell's: the file lands beside the caller, not the program.
+    ok(e2e, "export", "profile", "1", "Gaming.profile.xml", cwd=folder)
+    with open(os.path.join(folder, "Gaming.profile.xml"), "rb") as f:
+        check(f.read().startswith(b"<?xml"), "the exported profile is not an exchange file")
+    ok(e2e, "import", "profile", os.path.join(folder, "Gaming.profile.xml"))
+    ui = app.wait_ui(lambda u: "Gaming" in row_texts(u, ctl.kProfileList), "the imported profile listed")
+    rows = row_texts(ui, ctl.kProfileList)
+    check(first in rows and selected_text(ui, ctl.kProfileList) == "Gaming"
+          and ui.program["profile"] != 1, f"the import is not the current profile: {rows}")
+
+    app.click_tab(MACRO_TAB)
+    app.wait_ui(lambda u: u.shown(ctl.kMacroLayout), "the macro page")
+    app.click_control(ctl.kMacroNew)
+    name = app.wait_ui(lambda u: row_texts(u, ctl.kMacroList), "the new macro listed").items(ctl.kMacroList)[0]["text"]
+    ok(e2e, "export", "macro", name, "macro.xml", cwd=folder)
+    ok(e2e, "import", "macro", "macro.xml", cwd=folder)
+    app.wait_ui(lambda u: len(row_texts(u, ctl.kMacroList)) == 2, "the imported macro listed")
+
+    # Failures name the file as the program saw it, and store nothing.
+    missing = os.path.join(folder, "missing.xml")
+    refused(e2e, 975, "import", "profile", missing, value=missing)
+    with open(os.path.join(folder, "note.xml"), "w") as f:
+        f.write("<note>not ours</note>")
+    refused(e2e, 976, "import", "macro", os.path.join(folder, "note.xml"), value=os.path.join(folder, "note.xml"))
+    unwritable = os.path.join(folder, "no-such-folder", "x.xml")
+    refused(e2e, 979, "export", "profile", "1", unwritable, value=unwritable)
+    refused(e2e, 962, "export", "profile", "No such profile", "x.xml", value="No such profile")
+    ui = app.ui()
+    check(len(row_texts(ui, ctl.kMacroList)) == 2 and len(row_texts(ui, ctl.kProfileList)) == len(rows),
+          "a refused import stored something")
 
 
 def test_a_dialog_over_the_window_holds_commands_off_and_they_never_run_later(e2e):
