@@ -14,7 +14,8 @@ constexpr std::uint32_t kActivated = 2;
 std::vector<std::uint8_t> States(std::vector<std::uint32_t> states, size_t extraBytes = 0)
 {
     std::vector<std::uint8_t> bytes(states.size() * 4 + extraBytes, 0);
-    std::memcpy(bytes.data(), states.data(), states.size() * 4);
+    if (!states.empty())
+        std::memcpy(bytes.data(), states.data(), states.size() * 4);
     return bytes;
 }
 
