@@ -1,10 +1,13 @@
 // From a window coming to the front to the key filter armed with the profile tied to its
-// application: the window manager's _NET_ACTIVE_WINDOW change on a private X server, the
-// PropertyNotify read by the active-window source on its thread, the hand-over to a
-// window-thread stand-in (a queue, as the window's posted message), the profile switch there
-// (list, key page refresh from the store, user's choice kept) and the key filter armed from the
-// store, handed over once more as the program posts it. Needs Xvfb; skipped without it.
-//   Switch   alternately the tied game (profile 2, A types B) and another window (profile 1)
+// application: the window manager's _NET_ACTIVE_WINDOW change on a private X server (or sway's
+// focus command on a private headless sway), the PropertyNotify (the foreign-toplevel state
+// events) read by the active-window source on its thread, the hand-over to a window-thread
+// stand-in (a queue, as the window's posted message), the profile switch there (list, key page
+// refresh from the store, user's choice kept) and the key filter armed from the store, handed
+// over once more as the program posts it. Needs Xvfb (sway); skipped without it.
+//   Switch         on X11: alternately the tied game (profile 2, A types B) and another window
+//                  (profile 1)
+//   SwitchWayland  the same on Wayland; the time includes sway's handling of the command
 // Reports p50, p99 and max in microseconds.
 
 #include "FreshStore.h"
@@ -18,7 +21,9 @@
 #include "device/emulator/KeySourceStandIn.h"
 #include "device/emulator/VirtualHidRecorder.h"
 #include "keys/KeyPageModel.h"
+#include "platform/PrivateSway.h"
 #include "platform/PrivateXServer.h"
+#include "platform/WaylandActiveWindowSource.h"
 #include "platform/X11ActiveWindowSource.h"
 #include "profiles/ApplicationFollower.h"
 #include "profiles/ProfileListModel.h"
@@ -105,7 +110,47 @@ struct NoViews : IKeyPictureView, IKeyChooserView, IKeyPageHost {
     const int& profile;
 };
 
-class Rig : public IProfileHost {
+// A private X server whose window manager part the benchmark plays.
+class XDesktop {
+public:
+    XDesktop()
+    {
+        if (!m_server.IsRunning())
+            return;
+        m_game = m_server.AddWindow("game", "Game", "Game", 0);
+        m_other = m_server.AddWindow("notes", "Notes", "Notes", 0);
+        m_server.AnnounceActiveWindow();
+        m_server.Activate(m_other);
+    }
+    bool IsRunning() const { return m_server.IsRunning(); }
+    ActiveWindowSource& Source() { return m_source; }
+    void Activate(bool game) { m_server.Activate(game ? m_game : m_other); }
+
+private:
+    test::PrivateXServer m_server;
+    X11ActiveWindowSource m_source { m_server.Display() };
+    std::uint32_t m_game = 0;
+    std::uint32_t m_other = 0;
+};
+
+// A private headless sway with two windows of their own processes.
+class SwayDesktop {
+public:
+    SwayDesktop()
+        : m_running(m_sway.AddWindow("game", "Game") && m_sway.AddWindow("notes", "Notes"))
+    {
+    }
+    bool IsRunning() const { return m_running; }
+    ActiveWindowSource& Source() { return m_source; }
+    void Activate(bool game) { m_sway.Focus(game ? "game" : "notes"); }
+
+private:
+    test::PrivateSway m_sway;
+    WaylandActiveWindowSource m_source { m_sway.Display() };
+    bool m_running;
+};
+
+template <class Desktop> class Rig : public IProfileHost {
 public:
     Rig()
         : m_store(bench::FreshStore("follow"))
@@ -121,22 +166,16 @@ public:
         m_page.Choose({ kKeyB, 0, 0, "B" });
         m_follower.Tie(2, "Game");
         m_list.ShowProfile(1);
-        if (!m_server.IsRunning())
-            return;
-        m_game = m_server.AddWindow("game", "Game", "Game", 0);
-        m_other = m_server.AddWindow("notes", "Notes", "Notes", 0);
-        m_server.AnnounceActiveWindow();
-        m_server.Activate(m_other);
     }
     ~Rig() override
     {
-        m_source.Stop();
+        m_desktop.Source().Stop();
         m_filter.Monitor().Stop();
     }
 
     bool Start()
     {
-        return m_server.IsRunning() && m_source.Start([this](const AppWindow& window) {
+        return m_desktop.IsRunning() && m_desktop.Source().Start([this](const AppWindow& window) {
             m_window.Post([this, window] { m_follower.OnActiveWindow(window); });
         });
     }
@@ -146,7 +185,7 @@ public:
     {
         const int profile = toGame ? 2 : 1;
         const Clock::time_point start = Clock::now();
-        m_server.Activate(toGame ? m_game : m_other);
+        m_desktop.Activate(toGame);
         std::unique_lock lock(m_lock);
         m_armedChanged.wait(lock, [&] { return m_armed == profile; });
         return std::chrono::duration<double, std::micro>(m_armedAt - start).count();
@@ -175,8 +214,7 @@ private:
     const std::vector<std::string>& BlockedWords() const override { return m_blocked; }
 
     DataStore& m_store;
-    test::PrivateXServer m_server;
-    X11ActiveWindowSource m_source { m_server.Display() };
+    Desktop m_desktop;
     VHidev m_device;
     std::shared_ptr<KeySourceStandIn> m_keys = std::make_shared<KeySourceStandIn>();
     KeyFilter m_filter;
@@ -190,8 +228,6 @@ private:
     test::NameListRecorder m_rows;
     ProfileListModel m_list { m_store, m_rows, *this };
     ApplicationFollower m_follower { m_store, m_list };
-    std::uint32_t m_game = 0;
-    std::uint32_t m_other = 0;
 
     std::mutex m_lock;
     std::condition_variable m_armedChanged;
@@ -201,11 +237,11 @@ private:
     WindowThread m_window;
 };
 
-void BM_Switch(benchmark::State& state)
+template <class Desktop> void Switch(benchmark::State& state, const char* missing)
 {
-    Rig rig;
+    Rig<Desktop> rig;
     if (!rig.Start()) {
-        state.SkipWithError("no X server (Xvfb) for the active-window source");
+        state.SkipWithError(missing);
         return;
     }
     std::vector<double> times;
@@ -216,7 +252,17 @@ void BM_Switch(benchmark::State& state)
     }
     bench::ReportSpread(state, times, "us");
 }
+void BM_Switch(benchmark::State& state)
+{
+    Switch<XDesktop>(state, "no X server (Xvfb) for the active-window source");
+}
 BENCHMARK(BM_Switch)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchWayland(benchmark::State& state)
+{
+    Switch<SwayDesktop>(state, "no sway for the active-window source");
+}
+BENCHMARK(BM_SwitchWayland)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace clavora

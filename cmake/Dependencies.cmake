@@ -19,6 +19,26 @@ pkg_check_modules(XCB       REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(UDEV      REQUIRED IMPORTED_TARGET libudev)
 pkg_check_modules(EVDEV     REQUIRED IMPORTED_TARGET libevdev)
 pkg_check_modules(SYSTEMD   REQUIRED IMPORTED_TARGET libsystemd)
+pkg_check_modules(WAYLAND   REQUIRED IMPORTED_TARGET wayland-client)
+
+# The glue of the Wayland protocols the program speaks is generated from their XML.
+find_program(WAYLAND_SCANNER NAMES wayland-scanner REQUIRED)
+
+# clavora_wayland_protocol(<target> <xml>): the client header and code of one protocol, built
+# into <target>; the header lands in the target's include path as <name>-client-protocol.h.
+function(clavora_wayland_protocol target xml)
+  get_filename_component(name ${xml} NAME_WE)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/wayland)
+  add_custom_command(
+    OUTPUT ${dir}/${name}-client-protocol.h ${dir}/${name}-protocol.c
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${dir}/${name}-client-protocol.h
+    COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${dir}/${name}-protocol.c
+    DEPENDS ${xml}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${dir}/${name}-client-protocol.h ${dir}/${name}-protocol.c)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
 
 if(CLAVORA_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libglib2.0-dev
   libfftw3-dev libpulse-dev libx11-dev libxext-dev libxcb1-dev libudev-dev libevdev-dev libsystemd-dev
+  libwayland-dev libwayland-bin
   # fonts: Arial-compatible metrics and a CJK fallback
   fonts-liberation2 fonts-wqy-microhei fontconfig
   # tests, benchmarks, fuzzing
@@ -19,6 +20,9 @@ PACKAGES=(
   pulseaudio pulseaudio-utils dbus dbus-bin dbus-daemon python3 procps
   # a real tray host (its notification area watches status notifier items) and a bus client
   xfce4-panel libglib2.0-bin
+  # a headless Wayland compositor that names its windows (foreign toplevels), its windows'
+  # protocol, for the tests of following the application in front on Wayland
+  sway wayland-protocols
   # stacks of a program that stops answering in a whole-program test
   gdb
   # the desktop's opener for web links and files

@@ -1,5 +1,6 @@
 #include "platform/ActiveWindowSource.h"
 
+#include "platform/WaylandActiveWindowSource.h"
 #include "platform/X11ActiveWindowSource.h"
 
 #include <cstdlib>
@@ -18,11 +19,12 @@ bool IsSet(const char* name)
 
 std::unique_ptr<ActiveWindowSource> CreateActiveWindowSource()
 {
-    // The X server of a Wayland session sees only the windows of X clients, so it cannot say
-    // which application is in front.
-    // FIXME: compositors that offer the foreign-toplevel protocol could tell.
+    // On a Wayland session only the compositor knows which window is in front: the X server
+    // beside it (where this program's own window may live) sees only the windows of X
+    // clients. The Wayland source does not start where the compositor does not name its
+    // windows.
     if (IsSet("WAYLAND_DISPLAY"))
-        return nullptr;
+        return std::make_unique<WaylandActiveWindowSource>();
     if (!IsSet("DISPLAY"))
         return nullptr;
     return std::make_unique<X11ActiveWindowSource>();

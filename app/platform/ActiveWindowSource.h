@@ -39,8 +39,8 @@ public:
     virtual std::vector<AppWindow> Applications() = 0;
 };
 
-// The source of this desktop (X11 with a window manager that names the active window); null
-// where the desktop offers none.
+// The source of this desktop: on a Wayland session the compositor's (its Start fails where the
+// compositor does not name its windows), on X11 the window manager's; null where neither is.
 std::unique_ptr<ActiveWindowSource> CreateActiveWindowSource();
 
 } // namespace clavora

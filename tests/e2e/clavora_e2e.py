@@ -24,6 +24,8 @@ What a session offers:
   session's bus), `e2e.opened()` (what went to xdg-open, which is a recorder here),
   `e2e.start_system_bus()` and `e2e.announce("sleep", "resume")` (the login manager's sleep
   signals on a private system bus).
+  `e2e.start_wayland()` (a headless sway beside the X server, named to programs started
+  afterwards), `e2e.start_wayland_window(app_id, title)` and `e2e.sway_focus(app_id)`.
   `e2e.start_update_server(folder)` (python's http.server for `folder` on a free loopback port;
   returns its base address) and `e2e.app_folder(update_base)` (a copy of the program's folder
   whose config.xml and layouts name that server; `e2e.start(app_folder=...)` runs it). The
@@ -42,7 +44,7 @@ What a session offers:
 Every wait polls a condition with a deadline (`wait_for`); nothing sleeps for a fixed time.
 Deadlines grow with CLAVORA_E2E_TIMEOUT_SCALE. Rects are (left, top, right, bottom) in a
 window's client coordinates. Screenshots are `screen_image.Image`s. Programs used: Xvfb, openbox, xdotool, xprop, ImageMagick's
-`import`, python3 (plain windows of other applications through libX11); pulseaudio, dbus-daemon, xfce4-panel (with xfconfd, started by the bus) and gdbus when a
+`import`, python3 (plain windows of other applications through libX11); sway and swaymsg, dbus-daemon, xfce4-panel (with xfconfd, started by the bus) and gdbus when a
 test asks for them.
 """
 
@@ -712,6 +714,49 @@ class E2E:
         wait_for(lambda: window in self.xdotool("search", "--onlyvisible", "--class", window_class, check_rc=False).split(),
                  f"the window {title!r} mapped")
         return window
+
+    def start_wayland(self):
+        """A headless sway (a Wayland compositor that names its windows to other programs)
+        beside the X server; programs started afterwards get its socket in WAYLAND_DISPLAY, while
+        their own windows stay on the X server (SDL_VIDEODRIVER=x11), as on XWayland. sway
+        refuses to run as root: run by root, it runs as nobody in a folder that user owns."""
+        if "SWAYSOCK" in self.env:
+            return
+        self.start_display()
+        folder = os.path.join(self.root, "sway")
+        os.makedirs(folder, mode=0o700)
+        config = os.path.join(folder, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x720\n")
+        user = {}
+        if os.geteuid() == 0:
+            os.chmod(self.root, 0o711)
+            os.chown(folder, 65534, 65534)
+            user = {"user": 65534, "group": 65534, "extra_groups": []}
+        env = {k: v for k, v in self.env.items() if k not in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update({"XDG_RUNTIME_DIR": folder, "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                    "WLR_RENDERER": "pixman"})
+        self._spawn(["sway", "-c", config], env=env, stderr=open(self.artifact("sway.log"), "w"), **user)
+
+        def sockets():
+            names = os.listdir(folder)
+            display = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            return (os.path.join(folder, display[0]), os.path.join(folder, ipc[0])) if display and ipc else None
+        display, ipc = wait_for(sockets, "sway's sockets", timeout=30)
+        self.env.update({"WAYLAND_DISPLAY": display, "SWAYSOCK": ipc, "SDL_VIDEODRIVER": "x11"})
+
+    def start_wayland_window(self, app_id, title):
+        """A window of another application on the Wayland compositor (clavora-wayland-window),
+        with this app_id and title; returns once the compositor shows it (new windows come to
+        the front)."""
+        self.start_wayland()
+        proc = self._spawn([os.path.join(self.bin_dir, "clavora-wayland-window"), app_id, title], stdout=subprocess.PIPE)
+        check(proc.stdout.readline().decode().strip() == "mapped", f"the Wayland window {title!r} did not come up")
+
+    def sway_focus(self, app_id):
+        """Brings the Wayland window of an app_id to the front."""
+        self._run(["swaymsg", f'[app_id="^{app_id}$"] focus'])
 
     def write_settings(self, values):
         folder = os.path.join(self.env["XDG_CONFIG_HOME"], DEVICE_NAME)

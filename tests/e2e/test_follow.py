@@ -1,7 +1,9 @@
 """Profiles that follow the application in front: a profile tied to another application's
 window class is current while a window of that application is active, and the profile the
 user chose comes back when another window is. The windows are plain X windows of their own
-processes; openbox makes them active and names them on the root window."""
+processes; openbox makes them active and names them on the root window. On Wayland they are
+windows on a headless sway, which names them by app_id; the program itself stays on the X
+server, as on XWayland."""
 
 from clavora_e2e import check, ctl
 from test_keys import KEY_A, KEY_C, armed, choose, click_profile, expect_a_types, key_page
@@ -103,3 +105,32 @@ def test_typed_names_tie_by_instance_or_class_and_an_empty_one_unties(e2e):
     with app.store() as db:
         apps = db.execute("SELECT app FROM t_profile_data ORDER BY profile").fetchall()
     check(apps == [("",), ("",), (GAME,)], f"stored: {apps}")
+
+
+def test_profile_follows_the_wayland_application_in_front(e2e):
+    game, notes = "org.clavora.Game", "org.clavora.Notes"
+    e2e.start_wayland()
+    # sway names the newest window first: the game heads the list.
+    e2e.start_wayland_window(notes, "Notes")
+    e2e.start_wayland_window(game, "Game")
+    e2e.sway_focus(notes)
+    app = key_page(e2e)
+
+    armed(app, lambda: click_profile(app, 1))
+    choose(app, KEY_A, KEY_C)
+    listed = pick_application(app, game)
+    check(listed == [game, notes], f"the list offered {listed}")
+    armed(app, lambda: click_profile(app, 0))
+    expect_a_types(app, KEY_A)
+
+    armed(app, lambda: e2e.sway_focus(game))
+    app.wait_ui(lambda u: u.control(ctl.kProfileList)["selected"] == 1, "profile 2 with the game in front")
+    app.screenshot(save="wayland-game-in-front")
+    expect_a_types(app, KEY_C)
+
+    armed(app, lambda: e2e.sway_focus(notes))
+    app.wait_ui(lambda u: u.control(ctl.kProfileList)["selected"] == 0, "profile 1 with another window in front")
+    expect_a_types(app, KEY_A)
+    with app.store() as db:
+        apps = db.execute("SELECT app FROM t_profile_data ORDER BY profile").fetchall()
+    check(apps == [("",), (game,), ("",)], f"stored: {apps}")
