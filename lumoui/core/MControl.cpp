@@ -671,9 +671,28 @@ void DeleteDetached(const std::vector<MControl*>& controls)
     for (MControl* c : controls) {
         c->DetachFromManager();
     }
+    bool later = PaintManager::InHandler();
     for (MControl* c : controls) {
-        delete c;
+        if (later) {
+            c->Abandon();
+            PaintManager::DeleteLater(std::unique_ptr<MControl>(c));
+        } else {
+            delete c;
+        }
     }
+}
+
+void MControl::Abandon()
+{
+    for (MControl* child : GetControls()) {
+        child->Abandon();
+    }
+    for (MControl* child : GetAreaControls()) {
+        child->Abandon();
+    }
+    m_life.reset();
+    m_manager = nullptr;
+    m_parent = nullptr;
 }
 
 void MControl::SetManager(PaintManager* manager)
