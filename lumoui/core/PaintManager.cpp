@@ -460,7 +460,9 @@ void PaintManager::SetTextInputControl(MControl* control, CRect caret)
     m_textInput = control;
     HWND hwnd = m_hwnd.load();
     if (control) {
-        StartTextInput(hwnd, caret);
+        // The editor knows its caret where its owners lay it out; the input method's
+        // window goes where it is shown, after any scrolled panel around it.
+        StartTextInput(hwnd, ShownRect(control, caret));
     } else {
         StopTextInput();
     }

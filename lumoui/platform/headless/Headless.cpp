@@ -172,4 +172,10 @@ bool IsTextInputOn()
     return b && b->TextInputOn();
 }
 
+CRect GetTextInputRect()
+{
+    HeadlessBackend* b = HeadlessBackend::Instance();
+    return b ? b->TextInputRect() : CRect();
+}
+
 } // namespace lumo::headless
