@@ -1,5 +1,5 @@
 #include "lumoui/Headless.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 #include "platform/PixelOps.h"
 #include "platform/headless/HeadlessBackend.h"
 

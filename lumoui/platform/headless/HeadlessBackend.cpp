@@ -1,5 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <chrono>
 
