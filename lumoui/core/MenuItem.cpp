@@ -1,4 +1,5 @@
 #include "lumoui/MenuItem.h"
+#include "controls/ButtonGroup.h"
 #include "controls/SlotCache.h"
 #include "lumoui/ControlFactory.h"
 #include "lumoui/MRender.h"
@@ -110,15 +111,8 @@ bool MenuItem::OnControlLButtonUp(UINT, CPoint pt)
 
 void MenuItem::UncheckGroup()
 {
-    std::vector<MControl*> siblings;
-    if (auto* owner = dynamic_cast<MControl*>(GetParantObject())) {
-        siblings = owner->GetControls();
-    } else if (m_manager) {
-        siblings = m_manager->GetControls();
-    }
-    for (MControl* c : siblings) {
-        auto* item = dynamic_cast<MenuItem*>(c);
-        if (item && item != this && item->m_checkable && item->m_group == m_group) {
+    for (MenuItem* item : GroupSiblings(*this)) {
+        if (item->m_checkable) {
             item->SetCheck(false);
         }
     }
