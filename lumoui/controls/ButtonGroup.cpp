@@ -10,14 +10,12 @@ std::vector<MControl*> OwnerControlLayer(const MControl& control)
     if (!owner) {
         return {};
     }
-    if (owner->IsClass("MDialog")) {
-        PaintManager* pm = control.GetManager();
-        return pm ? pm->GetControls() : std::vector<MControl*> {};
-    }
     if (auto* container = dynamic_cast<MControl*>(owner)) {
         return container->GetControls();
     }
-    return {};
+    // A window (dialog, popup, menu) keeps its controls in its paint manager.
+    PaintManager* pm = control.GetManager();
+    return pm ? pm->GetControls() : std::vector<MControl*> {};
 }
 
 } // namespace lumo

@@ -1,7 +1,7 @@
 #pragma once
 
-// Grouped buttons (radio, colour and icon buttons) find the other members of their group in
-// the control layer of their owner, by class name and group name.
+// Grouped controls (radio, colour and icon buttons, DPI levels, menu items) find the other
+// members of their group in the control layer of their owner, by class name and group name.
 
 #include "lumoui/MControl.h"
 
@@ -9,8 +9,8 @@
 
 namespace lumo {
 
-// The dialog's (or popup's) own control layer when the owner is one, otherwise the owning
-// control's control layer; empty for any other owner.
+// The owning control's control layer, or the window's top-level controls when the owner is
+// a window (dialog, popup, menu); empty without an owner.
 std::vector<MControl*> OwnerControlLayer(const MControl& control);
 
 // The other controls of `self`'s owner layer with the same class name and group name.

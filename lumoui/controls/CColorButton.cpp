@@ -72,10 +72,10 @@ void CColorButton::OnPress()
 
 int CColorButton::GetShownSlot() const
 {
-    if (m_state == BUTTON_DISABLED) {
+    if (GetState() == BUTTON_DISABLED) {
         return BUTTON_DISABLED;
     }
-    return m_check ? BUTTON_PRESSED : m_state;
+    return m_check ? BUTTON_PRESSED : GetState();
 }
 
 void CColorButton::DrawSlot(HDC dc, int slot, const CRect& rect)

@@ -10,8 +10,6 @@ namespace {
 constexpr int kVerticalPadding = 6;
 constexpr int kSidePadding = 3;
 constexpr int kGap = 2;
-constexpr int kInsetLeft = 4;
-constexpr int kInsetRight = 6;
 constexpr int kBackEdge = 4;
 constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
@@ -32,8 +30,8 @@ int CComboBoxWnd::DropDownHeight(int items)
 CRect CComboBoxWnd::PlaceDropDown(const CRect& combo, int items, const CRect& workArea)
 {
     int height = DropDownHeight(items);
-    CRect below(combo.left + kInsetLeft, combo.bottom + kGap, combo.right - kInsetRight,
-        combo.bottom + kGap + height);
+    // As wide as the combo, below or above it.
+    CRect below(combo.left, combo.bottom + kGap, combo.right, combo.bottom + kGap + height);
     if (below.bottom <= workArea.bottom) {
         return below;
     }

@@ -43,10 +43,10 @@ void CIconButton::SetDownState(bool down)
 
 int CIconButton::GetShownSlot() const
 {
-    if (m_state == BUTTON_DISABLED) {
+    if (GetState() == BUTTON_DISABLED) {
         return BUTTON_DISABLED;
     }
-    return (m_check || m_down) ? BUTTON_PRESSED : m_state;
+    return (m_check || m_down) ? BUTTON_PRESSED : GetState();
 }
 
 void CIconButton::OnClick()

@@ -1,5 +1,4 @@
 #include "lumoui/CLogonEdit.h"
-#include "controls/IconStrip.h"
 #include "lumoui/MRender.h"
 #include "lumoui/PaintManager.h"
 
@@ -18,14 +17,13 @@ CLogonEdit::~CLogonEdit() = default;
 
 CLogonEdit::CLogonEdit(MObject* parent, UINT id, CRect rect, const char* title, int visible, int enabled)
     : MEditEx(parent, id, rect, title, visible, enabled)
-    , m_logo(std::make_unique<IconStrip>())
 {
     m_editor.SetRect(DefaultTextRect());
 }
 
 bool CLogonEdit::SetLogoImage(const std::string& fileName, int count)
 {
-    if (!m_logo->Load(m_manager, fileName, count)) {
+    if (!m_logo.Load(m_manager, fileName, std::max(1, count))) {
         return false;
     }
     UpdateControl(true);
@@ -56,8 +54,7 @@ void CLogonEdit::DrawControl(HDC& hdc, CRect clip)
 {
     MEditEx::DrawControl(hdc, clip);
     int state = GetState();
-    CPoint at = MRender::GetOriginPoint(GetLogoRect(), m_logo->size, DT_CENTER, DT_VCENTER);
-    m_logo->Draw(hdc, state == 3 ? 2 : state == 2 ? 1 : 0, at);
+    m_logo.DrawCentred(hdc, state == 3 ? 2 : state == 2 ? 1 : 0, GetLogoRect());
 }
 
 } // namespace lumo

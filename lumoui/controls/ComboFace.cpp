@@ -1,4 +1,5 @@
 #include "controls/ComboFace.h"
+#include "controls/SlotCache.h"
 #include "lumoui/MRender.h"
 #include "lumoui/PaintManager.h"
 
@@ -44,27 +45,10 @@ void DrawFace(const MControlFont& control, HDC hdc, int state, const CRect& dest
 
 void DrawCachedFace(MControlFont& control, HDC& hdc, int state)
 {
-    CRect rect = control.GetRect();
-    int w = rect.Width();
-    int h = rect.Height();
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    if (!control.GetUpdate() || !control.GetMemDC().IsValid()) {
-        if (!control.UpdateMemDC(hdc, w * kStates, h)) {
-            return;
-        }
-        MemDC& cache = control.GetMemDC();
-        cache.Clear();
-        PaintManager* pm = control.GetManager();
-        COLORREF back = pm ? pm->GetBackColor() : 0x130D09;
-        for (int i = 0; i < kStates; ++i) {
-            control.CopyBackground(hdc, cache, i * w, 0);
-            DrawFace(control, cache.GetDC(), i, CRect(i * w, 0, (i + 1) * w, h), back);
-        }
-    }
-    MRender::BitBlt(
-        hdc, rect.left, rect.top, w, h, control.GetMemDC().GetSurface(), std::clamp(state, 0, 3) * w, 0);
+    PaintManager* pm = control.GetManager();
+    COLORREF back = pm ? pm->GetBackColor() : 0x130D09;
+    DrawSlotCache(control, hdc, kStates, state,
+        [&](HDC dc, int slot, const CRect& rect) { DrawFace(control, dc, slot, rect, back); });
 }
 
 } // namespace lumo::comboface

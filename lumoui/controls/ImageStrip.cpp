@@ -1,4 +1,5 @@
 #include "lumoui/ImageStrip.h"
+#include "core/StripSlice.h"
 
 #include "lumoui/MRender.h"
 #include "lumoui/PaintManager.h"
@@ -15,11 +16,9 @@ bool ImageStrip::Load(PaintManager* manager, const std::string& fileName, int co
     }
     m_image = info->image;
     m_slice = CSize(info->sliceWidth, info->sliceHeight);
-    m_slices = std::max(1, info->image->GetWidth() / info->sliceWidth);
+    m_slices = strip::SliceCount(*info->image, info->sliceWidth);
     return true;
 }
-
-int ImageStrip::Clamp(int index) const { return std::clamp(index, 0, std::max(0, m_slices - 1)); }
 
 void ImageStrip::DrawAt(HDC dc, int index, CPoint at) const { DrawInto(dc, index, CRect(at, m_slice)); }
 
@@ -30,16 +29,12 @@ void ImageStrip::DrawCentred(HDC dc, int index, const CRect& box) const
 
 void ImageStrip::DrawInto(HDC dc, int index, const CRect& dest) const
 {
-    if (IsLoaded()) {
-        MRender::DrawImage(dc, m_image.get(), dest, Clamp(index) * m_slice.cx, 0, m_slice.cx, m_slice.cy);
-    }
+    strip::DrawSlice(dc, m_image.get(), m_slice, index, dest);
 }
 
 void ImageStrip::DrawFrame(HDC dc, int index, const CRect& dest, int edge) const
 {
-    if (IsLoaded()) {
-        MRender::DrawImageFrame(dc, m_image.get(), dest, Clamp(index) * m_slice.cx, 0, m_slice.cx, m_slice.cy, edge);
-    }
+    strip::DrawSliceFrame(dc, m_image.get(), m_slice, index, dest, edge);
 }
 
 } // namespace lumo

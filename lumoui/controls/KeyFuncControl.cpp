@@ -1,6 +1,7 @@
 #include "lumoui/KeyFuncControl.h"
 
 #include "controls/KeyFuncTable.h"
+#include "controls/SlotCache.h"
 #include "lumoui/ControlFactory.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
@@ -327,25 +328,14 @@ void KeyFuncControl::DrawControl(HDC& hdc, CRect)
         return;
     }
     const CPoint scroll = GetScrollOffset();
-    MemDC& cache = GetMemDC();
     // One rendering of every item per state, side by side; the shown picture is the normal
     // one with the hovered and chosen items copied over it, so hovering needs no rebuild.
-    if (!GetUpdate() || !cache.IsValid() || cache.Width() != w * kStateCount || cache.Height() != h) {
-        if (!UpdateMemDC(hdc, w * kStateCount, h)) {
-            return;
-        }
-        for (int s = 0; s < kStateCount; ++s) {
-            CopyBackground(hdc, cache, s * w, 0);
-            HDC dc = cache.GetDC();
-            cairo_save(dc);
-            cairo_rectangle(dc, s * w, 0, w, h);
-            cairo_clip(dc);
-            DrawItems(dc, s, CPoint(s * w - scroll.x, -scroll.y));
-            cairo_restore(dc);
-        }
-        cache.Flush();
+    DrawSlotCache(*this, hdc, kStateCount, 0,
+        [&](HDC dc, int state, const CRect& slot) { DrawItems(dc, state, CPoint(slot.left - scroll.x, -scroll.y)); });
+    MemDC& cache = GetMemDC();
+    if (!cache.IsValid()) {
+        return;
     }
-    MRender::BitBlt(hdc, m_rect.left, m_rect.top, w, h, cache.GetSurface(), 0, 0);
     const CRect view = GetViewRect();
     auto overlay = [&](int index, int state) {
         CRect r;

@@ -21,7 +21,7 @@ MButton::MButton(MObject* parent, UINT id, CRect rect, const char* title, int vi
     m_title = title ? title : "";
     m_hAlign = DT_CENTER;
     m_vAlign = DT_VCENTER;
-    m_state = enabled ? BUTTON_NORMAL : BUTTON_DISABLED;
+    m_states.Enable(enabled != 0);
 }
 
 bool MButton::SetIconImage(const std::string& fileName, int count)
@@ -33,13 +33,8 @@ bool MButton::SetIconImage(const std::string& fileName, int count)
     return true;
 }
 
-void MButton::SetState(int state)
+void MButton::StateChanged(bool wasHot)
 {
-    if (state == m_state) {
-        return;
-    }
-    bool wasHot = IsHot();
-    m_state = state;
     UpdateControl(false);
     if (wasHot != IsHot()) {
         OnHoverChanged(IsHot());
@@ -53,18 +48,20 @@ void MButton::OnHoverChanged(bool) { }
 bool MButton::OnControlMouseMove(UINT, CPoint pt)
 {
     bool inside = GetRect().PtInRect(pt);
-    if (!IsEnabled() || m_state == BUTTON_PRESSED) {
+    if (!IsEnabled() || m_states.IsPressed()) {
         return inside;
     }
-    int state = inside ? BUTTON_HOVER : BUTTON_NORMAL;
     if (inside) {
         ::lumo::SetCursor(IDC_HAND);
-    } else if (m_state != state) {
+    } else if (GetState() != BUTTON_NORMAL) {
         // Only the control the mouse just left resets the cursor; every other control also
         // sees this move and must not undo the hand cursor of the one under the mouse.
         ::lumo::SetCursor(IDC_ARROW);
     }
-    SetState(state);
+    bool wasHot = IsHot();
+    if (m_states.Move(true, inside)) {
+        StateChanged(wasHot);
+    }
     return inside;
 }
 
@@ -77,7 +74,12 @@ bool MButton::OnControlLButtonDown(UINT, CPoint pt)
         return true;
     }
     ::lumo::SetCursor(IDC_HAND);
-    SetState(BUTTON_PRESSED);
+    bool wasHot = IsHot();
+    int before = GetState();
+    m_states.Press(true, true);
+    if (GetState() != before) {
+        StateChanged(wasHot);
+    }
     OnPress();
     return true;
 }
@@ -87,14 +89,14 @@ bool MButton::OnControlLButtonUp(UINT, CPoint pt)
     if (!IsEnabled()) {
         return false;
     }
-    bool pressed = m_state == BUTTON_PRESSED;
-    if (GetRect().PtInRect(pt)) {
-        SetState(BUTTON_HOVER);
-        if (pressed) {
-            OnClick();
-        }
-    } else {
-        SetState(BUTTON_NORMAL);
+    bool wasHot = IsHot();
+    bool changed = false;
+    bool click = m_states.Release(true, GetRect().PtInRect(pt), &changed);
+    if (changed) {
+        StateChanged(wasHot);
+    }
+    if (click) {
+        OnClick();
     }
     return true;
 }
@@ -103,7 +105,7 @@ void MButton::SetControlEnabled(bool enabled)
 {
     MControlFont::SetControlEnabled(enabled);
     bool wasHot = IsHot();
-    m_state = enabled ? BUTTON_NORMAL : BUTTON_DISABLED;
+    m_states.Enable(enabled);
     if (wasHot) {
         OnHoverChanged(false);
     }

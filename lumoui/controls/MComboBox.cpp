@@ -26,7 +26,16 @@ MComboBox::MComboBox(MObject* parent, UINT id, CRect rect, int visible, int enab
     SetCursor(IDC_HAND);
 }
 
-MComboBox::~MComboBox() = default;
+MComboBox::~MComboBox()
+{
+    if (m_dropDown) {
+        // The drop-down may be the window whose handler is removing this combo: it is told
+        // nothing more, hidden now and destroyed once that handler has returned.
+        m_dropDown->SetParent(nullptr);
+        m_dropDown->ShowWindow(SW_HIDE);
+        PaintManager::DeleteLater(std::move(m_dropDown));
+    }
+}
 
 // Items ---------------------------------------------------------------------------------------------
 
@@ -154,7 +163,8 @@ bool MComboBox::OpenDropDown()
     CPoint topLeft = m_rect.TopLeft();
     ClientToScreen(owner, &topLeft);
     CRect screen(topLeft, m_rect.Size());
-    // A closed drop-down is replaced by a fresh one; the old object is done with by now.
+    // A closed drop-down is replaced by a fresh one.
+    PaintManager::DeleteLater(std::move(m_dropDown));
     m_dropDown = std::make_unique<CComboBoxWnd>(this);
     CComboBoxWnd::Options options;
     options.items = m_items;

@@ -1,6 +1,6 @@
 #include "lumoui/MEdit.h"
 #include "controls/ComboFace.h"
-#include "controls/IconStrip.h"
+#include "controls/SlotCache.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
 #include "lumoui/PaintManager.h"
@@ -29,7 +29,6 @@ constexpr ARGB kGreyText = 0xFF808080;
 
 MEdit::MEdit(MObject* parent, UINT id, CRect rect, const char* title, int visible, int enabled)
     : EditHostControl(parent, id, rect, visible != 0, enabled != 0)
-    , m_icon(std::make_unique<IconStrip>())
 {
     m_title = title ? title : "";
     m_editor.SetText(m_title);
@@ -123,7 +122,7 @@ void MEdit::SetTipInfo(const std::string& tip)
 
 bool MEdit::SetIconImage(const std::string& fileName, int count)
 {
-    if (!m_icon->Load(m_manager, fileName, count)) {
+    if (!m_icon.Load(m_manager, fileName, std::max(1, count))) {
         return false;
     }
     m_editor.SetRect(GetTextRect());
@@ -166,12 +165,13 @@ CRect MEdit::DefaultTextRect() const
 
 CRect MEdit::GetIconRect() const
 {
-    if (!m_icon->IsSet()) {
+    if (!m_icon.IsLoaded()) {
         return CRect();
     }
     int right = m_rect.right - kIconRightInset;
-    int top = m_rect.top + (m_rect.Height() - m_icon->size.cy) / 2;
-    return CRect(right - m_icon->size.cx, top, right, top + m_icon->size.cy);
+    CSize icon = m_icon.GetSliceSize();
+    int top = m_rect.top + (m_rect.Height() - icon.cy) / 2;
+    return CRect(right - icon.cx, top, right, top + icon.cy);
 }
 
 // Editing --------------------------------------------------------------------------------------------
@@ -273,24 +273,12 @@ void MEdit::DrawText(HDC hdc)
 
 void MEdit::DrawControl(HDC& hdc, CRect)
 {
-    int w = m_rect.Width();
-    int h = m_rect.Height();
-    if (w <= 0 || h <= 0) {
+    if (m_rect.IsRectEmpty()) {
         return;
     }
-    if (!GetUpdate() || !GetMemDC().IsValid()) {
-        if (!UpdateMemDC(hdc, w * kStates, h)) {
-            return;
-        }
-        MemDC& cache = GetMemDC();
-        cache.Clear();
-        for (int i = 0; i < kStates; ++i) {
-            CopyBackground(hdc, cache, i * w, 0);
-            DrawFrame(cache.GetDC(), i, CRect(i * w, 0, (i + 1) * w, h));
-        }
-    }
-    MRender::BitBlt(hdc, m_rect.left, m_rect.top, w, h, GetMemDC().GetSurface(), GetState() * w, 0);
-    m_icon->Draw(hdc, IconState(), GetIconRect().TopLeft());
+    DrawSlotCache(*this, hdc, kStates, GetState(),
+        [this](HDC dc, int slot, const CRect& rect) { DrawFrame(dc, slot, rect); });
+    m_icon.DrawAt(hdc, IconState(), GetIconRect().TopLeft());
     DrawText(hdc);
 }
 

@@ -398,8 +398,15 @@ bool MTabCtrl::OnControlScroll(bool vertical, UINT down, CPoint pt)
 
 bool MTabCtrl::OnControlKeyDown(UINT vk, UINT repeat, UINT flags)
 {
-    if (IsIndex(m_sel) && m_items[m_sel]->page) {
-        return m_items[m_sel]->page->OnKeyDown(vk, repeat, flags);
+    // A page of its own (CreatePanel) is a child and hears the key through the child routing;
+    // only a page that lives elsewhere in the window is handed the key here.
+    MControl* page = IsIndex(m_sel) ? m_items[m_sel]->page : nullptr;
+    if (page) {
+        std::vector<MControl*> children = GetControls();
+        if (std::find(children.begin(), children.end(), page) != children.end()) {
+            return MControlFont::OnControlKeyDown(vk, repeat, flags);
+        }
+        return page->OnKeyDown(vk, repeat, flags);
     }
     return MControlFont::OnControlKeyDown(vk, repeat, flags);
 }

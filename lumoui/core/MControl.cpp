@@ -389,8 +389,10 @@ bool MControl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     if (MControl* focused = FocusedChild()) {
         handled = focused->OnKeyDown(vk, repeat, flags);
     } else {
-        if (m_childUnderMouse) {
-            handled = m_childUnderMouse->OnKeyDown(vk, repeat, flags);
+        // The child under the mouse is asked first, and only once.
+        MControl* asked = m_childUnderMouse;
+        if (asked) {
+            handled = asked->OnKeyDown(vk, repeat, flags);
         }
         if (!handled && !alive.expired()) {
             handled = OnControlKeyDown(vk, repeat, flags);
@@ -400,7 +402,7 @@ bool MControl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
                 if (alive.expired() || handled) {
                     break;
                 }
-                if (!child.life.expired()) {
+                if (!child.life.expired() && child.control != asked) {
                     handled = child.control->OnKeyDown(vk, repeat, flags);
                 }
             }
@@ -671,9 +673,28 @@ void DeleteDetached(const std::vector<MControl*>& controls)
     for (MControl* c : controls) {
         c->DetachFromManager();
     }
+    bool later = PaintManager::InHandler();
     for (MControl* c : controls) {
-        delete c;
+        if (later) {
+            c->Abandon();
+            PaintManager::DeleteLater(std::unique_ptr<MControl>(c));
+        } else {
+            delete c;
+        }
     }
+}
+
+void MControl::Abandon()
+{
+    for (MControl* child : GetControls()) {
+        child->Abandon();
+    }
+    for (MControl* child : GetAreaControls()) {
+        child->Abandon();
+    }
+    m_life.reset();
+    m_manager = nullptr;
+    m_parent = nullptr;
 }
 
 void MControl::SetManager(PaintManager* manager)

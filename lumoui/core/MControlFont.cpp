@@ -1,4 +1,5 @@
 #include "lumoui/MControlFont.h"
+#include "core/StripSlice.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
 #include "lumoui/PaintManager.h"
@@ -93,23 +94,12 @@ const std::string* MControlFont::GetFontFamily(const std::string& name) const
 
 void MControlFont::DrawSlice(HDC hdc, int index, const CRect& dest, int edge) const
 {
-    if (!m_image || m_sliceWidth <= 0) {
-        return;
-    }
-    int slices = std::max(1, m_image->GetWidth() / m_sliceWidth);
-    index = std::clamp(index, 0, slices - 1);
-    MRender::DrawImageFrame(hdc, m_image.get(), dest, index * m_sliceWidth, 0, m_sliceWidth, m_sliceHeight, edge);
+    strip::DrawSliceFrame(hdc, m_image.get(), GetImageSize(), index, dest, edge);
 }
 
 void MControlFont::DrawSliceAt(HDC hdc, int index, CPoint at) const
 {
-    if (!m_image || m_sliceWidth <= 0) {
-        return;
-    }
-    int slices = std::max(1, m_image->GetWidth() / m_sliceWidth);
-    index = std::clamp(index, 0, slices - 1);
-    MRender::DrawImage(hdc, m_image.get(), CRect(at, CSize(m_sliceWidth, m_sliceHeight)), index * m_sliceWidth, 0,
-        m_sliceWidth, m_sliceHeight);
+    strip::DrawSlice(hdc, m_image.get(), GetImageSize(), index, CRect(at, GetImageSize()));
 }
 
 void MControlFont::DrawTitle(HDC hdc, const CRect& rect, ARGB color) const

@@ -2,6 +2,7 @@
 
 #include "lumoui/MImage.h"
 #include "lumoui/MRender.h"
+#include "lumoui/PaintManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,8 @@ void MWindow::OnDestroyMessage(HWND) { }
 
 LRESULT MWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Whatever the handlers delete goes once this message (and any it is nested in) is done.
+    PaintManager::HandlerScope handling;
     MWindow* self = nullptr;
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);

@@ -1,4 +1,6 @@
 #include "lumoui/MenuItem.h"
+#include "controls/ButtonGroup.h"
+#include "controls/SlotCache.h"
 #include "lumoui/ControlFactory.h"
 #include "lumoui/MRender.h"
 #include "lumoui/MenuWnd.h"
@@ -109,15 +111,8 @@ bool MenuItem::OnControlLButtonUp(UINT, CPoint pt)
 
 void MenuItem::UncheckGroup()
 {
-    std::vector<MControl*> siblings;
-    if (auto* owner = dynamic_cast<MControl*>(GetParantObject())) {
-        siblings = owner->GetControls();
-    } else if (m_manager) {
-        siblings = m_manager->GetControls();
-    }
-    for (MControl* c : siblings) {
-        auto* item = dynamic_cast<MenuItem*>(c);
-        if (item && item != this && item->m_checkable && item->m_group == m_group) {
+    for (MenuItem* item : GroupSiblings(*this)) {
+        if (item->m_checkable) {
             item->SetCheck(false);
         }
     }
@@ -179,21 +174,11 @@ void MenuItem::RenderSlot(int slot, const CRect& cell)
 
 void MenuItem::DrawControl(HDC& hdc, CRect)
 {
-    CRect r = GetRect();
-    if (r.IsRectEmpty()) {
+    if (GetRect().IsRectEmpty()) {
         return;
     }
-    int w = r.Width();
-    int slots = Slots();
-    if (!GetUpdate() || GetMemDC().Width() != w * slots || GetMemDC().Height() != r.Height()) {
-        UpdateMemDC(hdc, w * slots, r.Height());
-        for (int i = 0; i < slots; ++i) {
-            // Each rendering starts from the menu background under the item.
-            CopyBackground(hdc, GetMemDC(), i * w, 0);
-            RenderSlot(i, CRect(i * w, 0, (i + 1) * w, r.Height()));
-        }
-    }
-    MRender::BitBlt(hdc, r.left, r.top, w, r.Height(), GetMemDC().GetSurface(), SlotOfState() * w, 0);
+    // Each rendering starts from the menu background under the item.
+    DrawSlotCache(*this, hdc, Slots(), SlotOfState(), [this](HDC, int slot, const CRect& cell) { RenderSlot(slot, cell); });
 }
 
 LUMO_REGISTER_CONTROL(MenuItem, kWindowFactory | kContainerFactory)

@@ -21,7 +21,43 @@ namespace {
 constexpr UINT kNativeTimerIds = 240;
 bool IsReservedTimerId(UINT id) { return id == 66 || id == 88 || id == 99; }
 
+// The windows of one thread share one stack of handlers: a handler of a popup may remove the
+// control of another window that opened it, so depth and queue are per thread, not per window.
+thread_local int t_handlerDepth = 0;
+thread_local std::vector<std::shared_ptr<void>> t_doomed;
+
 } // namespace
+
+PaintManager::HandlerScope::HandlerScope() { ++t_handlerDepth; }
+
+PaintManager::HandlerScope::~HandlerScope()
+{
+    if (t_handlerDepth > 1) {
+        --t_handlerDepth;
+        return;
+    }
+    // Deleting may destroy windows and end edits, whose handlers may ask for more deletions:
+    // those still wait (depth stays up) and are taken in the next round.
+    while (!t_doomed.empty()) {
+        std::vector<std::shared_ptr<void>> round;
+        round.swap(t_doomed);
+        round.clear();
+    }
+    --t_handlerDepth;
+}
+
+bool PaintManager::InHandler() { return t_handlerDepth > 0; }
+
+void PaintManager::DeleteLater(std::shared_ptr<void> doomed)
+{
+    if (!doomed) {
+        return;
+    }
+    if (t_handlerDepth > 0) {
+        t_doomed.push_back(std::move(doomed));
+    }
+    // Otherwise the last reference goes here and the object with it.
+}
 
 PaintManager::PaintManager() = default;
 
@@ -424,7 +460,9 @@ void PaintManager::SetTextInputControl(MControl* control, CRect caret)
     m_textInput = control;
     HWND hwnd = m_hwnd.load();
     if (control) {
-        StartTextInput(hwnd, caret);
+        // The editor knows its caret where its owners lay it out; the input method's
+        // window goes where it is shown, after any scrolled panel around it.
+        StartTextInput(hwnd, ShownRect(control, caret));
     } else {
         StopTextInput();
     }

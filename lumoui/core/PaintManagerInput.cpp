@@ -222,6 +222,8 @@ bool PaintManager::PreTranslateMessage(const MSG* msg)
         }
         MControl* next = mods == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
         if (next && next != m_focus) {
+            // Handled before the window sees it: an edit that ends here notifies its window.
+            HandlerScope handling;
             SetFocusControl(next);
             return true;
         }

@@ -419,6 +419,10 @@ void PaintManager::CreateCaret(MControl* owner, int width, int height, ARGB colo
 void PaintManager::SetCaretPos(CPoint pt)
 {
     InvalidateRect(m_caretRect, false);
+    // Given where the owner lays it out; drawn where that is shown in the window.
+    if (m_caretOwner) {
+        pt = ShownRect(m_caretOwner, CRect(pt, m_caretRect.Size())).TopLeft();
+    }
     m_caretRect.MoveToXY(pt.x, pt.y);
     m_caretBlink = true;
     InvalidateRect(m_caretRect, false);

@@ -1,5 +1,5 @@
 #include "core/Present.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 namespace lumo {
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The narrow interface between the window system and a native window implementation.
-// The window system (core/WindowSystem) owns window state, queues and routing; a backend only
-// shows pixels, reports input and answers questions about the screen. Two implementations:
-// sdl/ (real windows) and headless/ (bitmaps for tests and benchmarks).
+// The window system (WindowSystem.h beside this file) owns window state, queues and
+// routing; a backend only shows pixels, reports input and answers questions about the
+// screen. Two implementations: sdl/ (real windows) and headless/ (bitmaps for tests and
+// benchmarks).
 //
 // Threading: every call except Wake() comes from the thread that created the backend (the
 // UI thread). Wake() may come from any thread.

@@ -18,7 +18,7 @@ public:
     bool SetCheck(bool check);
     bool GetCheck() const { return m_check; }
     // The state as one number: 0-3 unchecked, 4-7 checked (normal, hover, pressed, disabled).
-    int GetCheckState() const { return m_state + (m_check ? kCheckedStateOffset : 0); }
+    int GetCheckState() const { return GetState() + (m_check ? kCheckedStateOffset : 0); }
 
     bool OnControlKeyDown(UINT vk, UINT repeat, UINT flags) override;
 

@@ -28,7 +28,7 @@ protected:
     CRect DefaultTextRect() const override;
 
 private:
-    std::unique_ptr<IconStrip> m_logo;
+    ImageStrip m_logo;
 };
 
 } // namespace lumo

@@ -61,5 +61,8 @@ ARGB GetIconPixel(HWND hwnd, int x, int y);
 int GetDragCount(HWND hwnd);
 HCURSOR GetCurrentCursor();
 bool IsTextInputOn();
+// Where the last text input started: the caret the input method's window is placed at, in
+// window coordinates.
+CRect GetTextInputRect();
 
 } // namespace lumo::headless

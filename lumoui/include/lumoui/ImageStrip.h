@@ -36,8 +36,6 @@ public:
     void DrawFrame(HDC dc, int index, const CRect& dest, int edge) const;
 
 private:
-    int Clamp(int index) const;
-
     MImagePtr m_image;
     CSize m_slice;
     int m_slices = 0;

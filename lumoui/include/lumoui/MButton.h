@@ -14,6 +14,7 @@
 #include "lumoui/ControlFactory.h"
 #include "lumoui/ImageStrip.h"
 #include "lumoui/MControlFont.h"
+#include "lumoui/PressStates.h"
 
 #include <string>
 
@@ -27,7 +28,7 @@ public:
     // the title is empty); slice = button state, the last slice for states beyond the strip.
     // False before the control has a manager or when the file cannot be loaded.
     bool SetIconImage(const std::string& fileName, int count);
-    int GetState() const { return m_state; }
+    int GetState() const { return m_states.State(); }
 
     void DrawControl(HDC& hdc, CRect clip) override;
     bool OnControlMouseMove(UINT flags, CPoint pt) override;
@@ -36,9 +37,7 @@ public:
     void SetControlEnabled(bool enabled) override;
 
 protected:
-    // A changed state repaints from the cache (no rebuild).
-    void SetState(int state);
-    bool IsHot() const { return m_state == BUTTON_HOVER || m_state == BUTTON_PRESSED; }
+    bool IsHot() const { return GetState() == BUTTON_HOVER || GetState() == BUTTON_PRESSED; }
 
     // What the press and the completed click do; the defaults send NOTIFY_PRESS and
     // NOTIFY_CLICK (0, 0). They run last in their handler: the owner may delete the control.
@@ -49,7 +48,7 @@ protected:
 
     // The cache layout: how many renderings, which one is shown, how one is drawn.
     virtual int GetSlotCount() const { return kButtonStateCount; }
-    virtual int GetShownSlot() const { return m_state; }
+    virtual int GetShownSlot() const { return GetState(); }
     // Slice `slot` as a nine-grid and the icon and title over it (grey when disabled,
     // shifted by one pixel when pressed).
     virtual void DrawSlot(HDC dc, int slot, const CRect& rect);
@@ -61,8 +60,14 @@ protected:
     static constexpr int kFrameEdge = 10;
     static constexpr ARGB kDisabledText = 0xFF808080;
 
-    int m_state = BUTTON_NORMAL;
     ImageStrip m_icon;
+
+private:
+    // A changed state repaints from the cache (no rebuild) and tells OnHoverChanged when the
+    // hover came or went.
+    void StateChanged(bool wasHot);
+
+    PressStates m_states;
 };
 
 } // namespace lumo

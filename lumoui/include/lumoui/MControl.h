@@ -225,9 +225,10 @@ public:
     // Takes this control and its descendants out of the window's bookkeeping (hover, focus,
     // animation list, native timers, pending repaints); done before a control is deleted.
     void DetachFromManager();
-    // Expires when the control is deleted. Handlers may delete the control they run for (a
-    // dialog closing from its button, a list dropping the clicked row): whoever calls into one
-    // and still has work to do afterwards holds a token across the call.
+    // Expires when the control's deletion is asked for (the deletion itself may wait until the
+    // handler on the stack has returned). Handlers may remove the control they run for (a
+    // dialog closing from its button, a list dropping the clicked row): whoever walks a copy
+    // of a control list and calls into several holds their tokens across the calls.
     std::weak_ptr<void> GetLifeToken() const { return m_life; }
 
 protected:
@@ -258,6 +259,11 @@ private:
     // Deletes the children of both layers; with keepParts the control's own parts stay.
     // True when something was deleted.
     bool DeleteChildren(bool keepParts);
+    // Marks this control and its descendants as gone for a deletion that waits: their tokens
+    // expire, and they no longer know the window or their owner, either of which may go
+    // before they are deleted (so they notify and repaint nothing in between).
+    void Abandon();
+    friend void DeleteDetached(const std::vector<MControl*>& controls);
 
     std::atomic<bool> m_visible { true };
     std::atomic<bool> m_enabled { true };
@@ -295,7 +301,8 @@ private:
 };
 
 // Deletes controls already taken out of their layer: every one leaves the manager first,
-// so an edit that ends on the way finds all of them still there.
+// so an edit that ends on the way finds all of them still there. Inside a window's handler
+// the deletion waits until the handler has returned (PaintManager::DeleteLater).
 void DeleteDetached(const std::vector<MControl*>& controls);
 
 // 7. Relative positions ------------------------------------------------------------------------

@@ -12,13 +12,12 @@
 
 #include "lumoui/ControlFactory.h"
 #include "lumoui/EditHostControl.h"
+#include "lumoui/ImageStrip.h"
 
 #include <memory>
 #include <string>
 
 namespace lumo {
-
-struct IconStrip;
 
 class MEdit : public EditHostControl {
 public:
@@ -108,7 +107,7 @@ private:
     int IconState() const;
     void SetHover(bool hover, bool iconHover);
 
-    std::unique_ptr<IconStrip> m_icon;
+    ImageStrip m_icon;
     bool m_hover = false;
     bool m_iconHover = false;
     bool m_pressed = false;

@@ -202,6 +202,27 @@ public:
     void DestroyData();
     bool IsClosing() const { return m_closing; }
 
+    // Deferred deletion. A handler may remove the control that notified it, the page around
+    // it, or the popup it was called from, while frames of those objects are still on the
+    // stack. Deletion asked for while any window message of this thread is being handled
+    // waits until the outermost handler has returned; outside a handler it happens at once.
+    // The window procedure marks every message with a HandlerScope.
+    class HandlerScope {
+    public:
+        HandlerScope();
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+    };
+    static bool InHandler();
+    static void DeleteLater(std::shared_ptr<void> doomed);
+    template <class T> static void DeleteLater(std::unique_ptr<T> doomed)
+    {
+        if (doomed) {
+            DeleteLater(std::shared_ptr<void>(std::move(doomed)));
+        }
+    }
+
 private:
     struct NativeTimer {
         HWND hwnd = nullptr;

@@ -1,5 +1,5 @@
 #include "lumoui/Headless.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 #include "platform/PixelOps.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -170,6 +170,12 @@ bool IsTextInputOn()
 {
     HeadlessBackend* b = HeadlessBackend::Instance();
     return b && b->TextInputOn();
+}
+
+CRect GetTextInputRect()
+{
+    HeadlessBackend* b = HeadlessBackend::Instance();
+    return b ? b->TextInputRect() : CRect();
 }
 
 } // namespace lumo::headless

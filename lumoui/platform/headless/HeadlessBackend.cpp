@@ -1,5 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <chrono>
 
@@ -107,10 +107,11 @@ void HeadlessBackend::SetNativeCursor(HCURSOR cursor)
     m_cursor = cursor;
 }
 
-void HeadlessBackend::StartTextInput(HWND, const CRect&)
+void HeadlessBackend::StartTextInput(HWND, const CRect& caret)
 {
     std::lock_guard lock(m_lock);
     m_textInput = true;
+    m_textInputRect = caret;
 }
 
 void HeadlessBackend::StopTextInput()
@@ -192,6 +193,12 @@ HCURSOR HeadlessBackend::Cursor()
 {
     std::lock_guard lock(m_lock);
     return m_cursor;
+}
+
+CRect HeadlessBackend::TextInputRect()
+{
+    std::lock_guard lock(m_lock);
+    return m_textInputRect;
 }
 
 bool HeadlessBackend::TextInputOn()

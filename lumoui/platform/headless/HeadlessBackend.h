@@ -63,6 +63,7 @@ public:
     void ResetPresented(HWND hwnd);
     HCURSOR Cursor();
     bool TextInputOn();
+    CRect TextInputRect();
 
 private:
     std::mutex m_lock;
@@ -72,6 +73,7 @@ private:
     std::string m_clipboard;
     HCURSOR m_cursor = IDC_ARROW;
     bool m_textInput = false;
+    CRect m_textInputRect;
 };
 
 } // namespace lumo

@@ -90,13 +90,13 @@ TEST_F(ComboTest, DropDownHeightFollowsTheRowCountUpToFive)
     ASSERT_TRUE(box->IsOpen());
     HWND drop = DropDownOf(box);
     ASSERT_NE(drop, nullptr);
-    // 2 pixels below the combo, 4 in on the left and 6 on the right, 5 rows high.
-    EXPECT_EQ(WindowRectOf(drop), CRect(114, 142, 304, 304));
+    // 2 pixels below the combo, exactly as wide, 5 rows high.
+    EXPECT_EQ(WindowRectOf(drop), CRect(110, 142, 310, 304));
     EXPECT_EQ(GetWindowTextW(drop), "ComboWnd");
     CComboBoxList* list = box->GetDropDown()->GetList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetControlID(), 88u);
-    EXPECT_EQ(list->GetRect(), CRect(3, 6, 187, 156));
+    EXPECT_EQ(list->GetRect(), CRect(3, 6, 197, 156));
     EXPECT_EQ(list->VisibleRows(), 5);
     EXPECT_EQ(list->GetItemCount(), 12);
     EXPECT_EQ(box->GetState(), 2);
@@ -110,7 +110,7 @@ TEST_F(ComboTest, DropDownGoesAboveWhenBelowWouldLeaveTheWorkArea)
     ASSERT_TRUE(box->IsOpen());
     EXPECT_EQ(WindowRectOf(DropDownOf(box)), CRect(110, 1000 - 2 - 102, 310, 998));
     EXPECT_EQ(
-        CComboBoxWnd::PlaceDropDown(CRect(0, 0, 100, 30), 5, CRect(0, 0, 800, 194)), CRect(4, 32, 94, 194));
+        CComboBoxWnd::PlaceDropDown(CRect(0, 0, 100, 30), 5, CRect(0, 0, 800, 194)), CRect(0, 32, 100, 194));
     EXPECT_EQ(
         CComboBoxWnd::PlaceDropDown(CRect(0, 0, 100, 30), 5, CRect(0, 0, 800, 193)), CRect(0, -164, 100, -2));
 }

@@ -3,6 +3,7 @@
 #include "lumoui/CLogonEdit.h"
 #include "lumoui/MEdit.h"
 #include "lumoui/MEditEx.h"
+#include "lumoui/MPanel.h"
 #include "lumoui/MRichEdit.h"
 #include "lumoui/PaintManager.h"
 
@@ -257,6 +258,27 @@ TEST_F(EditTest, AnEditOpenAtTeardownEndsWhileEveryControlExists)
         EXPECT_EQ(endings, 1) << i;
         EXPECT_TRUE(siblingThere) << i << ": the edit ended after its page's other controls went";
     }
+}
+
+// The input method's window and the caret go where the edit is shown, not where a scrolled
+// panel lays it out.
+TEST_F(EditTest, CaretAndInputMethodFollowAScrolledPanel)
+{
+    auto* panel = new MPanel(m_dlg.get(), 30, CRect(0, 0, 300, 100), 1);
+    Attach(panel);
+    panel->SetVirtualSize(0, 400);
+    auto* edit = dynamic_cast<MEdit*>(panel->CreateControl("MEdit", 31, CRect(10, 320, 210, 350)));
+    ASSERT_NE(edit, nullptr);
+    panel->GetScrollVertical()->SetScrollCurrentPos(400); // content y 300-400 shows at 0-100
+    panel->UpdateControl(true);
+    Flush();
+    Click(50, 35);
+    ASSERT_TRUE(edit->IsEditing());
+    CRect ime = headless::GetTextInputRect();
+    EXPECT_TRUE(CRect(10, 20, 210, 50).PtInRect(ime.TopLeft())) << ime.left << "," << ime.top;
+    EXPECT_LE(ime.bottom, 50);
+    // The caret is drawn there too, over the empty field.
+    EXPECT_NE(Pixel(ime.left, ime.top + 1), Pixel(ime.left + 3, ime.top + 1)) << "no caret at the input method's place";
 }
 
 // Committed text looks like typed text: the composition's underline goes with it.

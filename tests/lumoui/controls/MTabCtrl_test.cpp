@@ -167,6 +167,31 @@ TEST_F(MTabCtrlTest, KeysGoToTheSelectedPage)
     EXPECT_EQ(m_pages[1]->m_keys, 0);
 }
 
+// A page of the tab control's own is one of its children: a key reaches it once, wherever
+// the mouse rests.
+TEST_F(MTabCtrlTest, AKeyReachesAPageOfItsOwnOnce)
+{
+    Open(CRect(0, 0, 500, 400));
+    WriteSkinPng("tab.png", 160, 40, [](int x, int) { return kSlice[x / 40]; });
+    auto* tabs = Create<MTabCtrl>("MTabCtrl", 49, CRect(0, 0, 500, 400));
+    auto* page = dynamic_cast<MTabLayout*>(tabs->CreatePanel("MTabLayout", 60, CRect(0, 60, 500, 400)));
+    ASSERT_NE(page, nullptr);
+    tabs->InsertItem(10, "tab", "tab.png", page, 4, 0);
+    tabs->SetSelectItem(0);
+    auto* inner = dynamic_cast<TestControl*>(page->CreateControl("CTestControl", 61, CRect(10, 100, 110, 200), "", 1, 1));
+    ASSERT_NE(inner, nullptr);
+    Flush();
+    for (CPoint mouse : { CPoint(300, 300), CPoint(50, 150), CPoint(490, 10) }) {
+        headless::MouseMove(m_hwnd, mouse.x, mouse.y);
+        Flush();
+        inner->m_keys = 0;
+        headless::KeyDown(VK_DOWN);
+        headless::KeyUp(VK_DOWN);
+        Flush();
+        EXPECT_EQ(inner->m_keys, 1) << "mouse at " << mouse.x << "," << mouse.y;
+    }
+}
+
 TEST_F(MTabCtrlTest, ChangeAnimationRunsOnItsTimer)
 {
     MTabCtrl* tabs = ThreeTabs();

@@ -1,5 +1,5 @@
 #include "lumoui/WindowApi.h"
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "core/WindowSystem.h"
+#include "platform/WindowSystem.h"
 
 #include <algorithm>
 #include <chrono>
