@@ -3,6 +3,7 @@
 #include "platform/InterfacePath.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 namespace clavora {
@@ -37,6 +38,7 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
     if (path.find(kBluetoothHidService) != std::string::npos)
         return false; // the keyboard's Bluetooth side is not served
     int task = 0;
+    bool queued = false;
     {
         std::lock_guard lock(m_mutex);
         for (Mode& mode : m_modes) {
@@ -59,10 +61,12 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
             }
             break;
         }
+        queued = std::exchange(m_rescanQueued, m_rescanQueued || task != 0);
     }
     if (task == 0)
         return false;
-    m_queueTask(task);
+    if (!queued)
+        m_queueTask(task);
     return true;
 }
 
@@ -72,6 +76,8 @@ void DevicePresence::OnResume()
         std::lock_guard lock(m_mutex);
         for (auto& [type, seen] : m_seen)
             seen = Seen::Away;
+        if (std::exchange(m_rescanQueued, true))
+            return;
     }
     m_queueTask(kTaskRescanArrival);
 }
@@ -98,6 +104,8 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
 {
     {
         std::lock_guard lock(m_mutex);
+        // Changes from now on need a scan of their own.
+        m_rescanQueued = false;
         m_modelConnected = false;
     }
     hid.CloseAll();

@@ -34,11 +34,6 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignmen
 {
     m_link->Keys().FindVirtualDevice();
 
-    // Stop the monitor first: a handler still running could otherwise press a key again right
-    // after the reset below, with nothing left to release it.
-    m_monitor.Stop();
-    m_link->Keys().ResetReports();
-
     std::vector<WatchedKeyAction> table;
     KeyMap map;
     for (const KeyAssignment& assignment : assignments) {
@@ -50,6 +45,18 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignmen
         table.push_back({code, kKeyEntryKind, KeyHandler::ActionOf(assignment)});
         map[code] = assignment;
     }
+
+    // The same assignments again (a reconnection, a rescan, a storm of them): what the user and
+    // a playing macro hold stays held. The link still gets the table, which it may have lost.
+    if (m_monitor.IsRunning() && map == handler.GetKeyMap()) {
+        m_link->Arm(table);
+        return;
+    }
+
+    // Stop the monitor first: a handler still running could otherwise press a key again right
+    // after the reset below, with nothing left to release it.
+    m_monitor.Stop();
+    m_link->Keys().ResetReports();
     m_link->Arm(table);
     // Events queued so far were meant for the key map being replaced.
     m_monitor.Clear();

@@ -40,7 +40,8 @@ public:
     FilterMonitor& Monitor() { return m_monitor; }
 
     // Arms the filter with the assignments (store order): the first 256 key codes are
-    // watched, and the handler's key map is rebuilt from them.
+    // watched, and the handler's key map is rebuilt from them, letting go of the program's keys.
+    // Assignments equal to the armed ones only hand the table to the link again.
     void ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignment>& assignments);
     // The same with the assignments of a profile and layer read from the store.
     void ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile, int layer);

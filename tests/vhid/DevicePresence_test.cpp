@@ -96,16 +96,40 @@ TEST(DevicePresence, HotplugMatching)
     hid.present = {{0x0101, 0}, {0x0201, 0}};
     FakeView view;
     presence.Rescan(hid, view); // the wired Halcyon and the Tessel are connected
+    bool rescanWaiting = false;   // no worker runs here: the first rescan stays queued
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         queued.clear();
         EXPECT_EQ(presence.OnDeviceChange({step.arrival, step.path}), step.task != 0);
-        EXPECT_EQ(queued, step.task ? std::vector<int>{step.task} : std::vector<int>{});
+        EXPECT_EQ(queued, step.task && !rescanWaiting ? std::vector<int>{step.task} : std::vector<int>{});
+        rescanWaiting = rescanWaiting || step.task != 0;
         EXPECT_EQ(presence.LastNotice().kind, step.notice.kind);
         EXPECT_EQ(presence.LastNotice().number, step.notice.number);
     }
     EXPECT_FALSE(presence.IsModeConnected(0));
     EXPECT_TRUE(presence.IsModeConnected(3));
+}
+
+TEST(DevicePresence, ANotificationStormQueuesOneRescanAtATime)
+{
+    const std::string wired = "HID\\VID_C1A0&PID_0101&MI_02\\7&1&0";
+    std::vector<int> queued;
+    DevicePresence presence(Modes(), [&](int task) { queued.push_back(task); });
+    FakeHid hid;
+    hid.present = {{0x0101, 0}};
+    FakeView view;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(presence.OnDeviceChange({true, wired}));
+        presence.OnResume();
+    }
+    EXPECT_EQ(queued, std::vector<int>{2});
+
+    // Once the worker's scan has started, the next change needs a scan of its own.
+    presence.Rescan(hid, view);
+    EXPECT_TRUE(presence.OnDeviceChange({false, wired}));
+    EXPECT_TRUE(presence.OnDeviceChange({true, wired}));
+    EXPECT_EQ(queued, (std::vector<int>{2, 3}));
+    EXPECT_EQ(presence.LastNotice().kind, 1); // the newest change is the one shown
 }
 
 TEST(DevicePresence, RescanMarksTheConnectedModes)

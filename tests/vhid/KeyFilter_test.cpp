@@ -125,6 +125,24 @@ TEST(KeyFilter, ReArmingWhileKeysAreHeldLeavesNothingStuck)
     }
 }
 
+TEST(KeyFilter, ReArmingWithTheSameAssignmentsKeepsWhatIsHeld)
+{
+    const std::vector<KeyAssignment> profile = {Assign(kKeyA, kKeyFunctionKey, kKeyB), Assign(kKeyC, kKeyFunctionMacro, 1)};
+    StandInRig rig;
+    rig.Arm(profile);
+    rig.Press(kKeyA);
+    ASSERT_TRUE(rig.filter.Keys().Key(kKeyC, true)); // a macro playing
+    for (int i = 0; i < 3; ++i) // a reconnection or a rescan re-arms the same profile
+        rig.Arm(profile);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kKeyB, kKeyC}));
+    rig.Release(kKeyA);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kKeyC}));
+
+    // Another profile lets go of the program's keys.
+    rig.Arm({Assign(kKeyA, kKeyFunctionKey, kKeyC)});
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({}));
+}
+
 TEST(KeyFilter, ReArmingWaitsForAHandlerThatIsStillRunning)
 {
     // A proxy ahead of the key handler holds a shortcut key back until the test lets it go.
