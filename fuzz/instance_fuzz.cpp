@@ -1,0 +1,84 @@
+// Any bytes a process of the same user sends to the running program's instance socket, through
+// the real listener and the command dispatcher: every line gets exactly one answer, "ok" only
+// for a command that was taken, and nothing else comes back.
+#include "platform/SingleInstance.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace clavora;
+
+void Check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+std::atomic<int> g_taken { 0 };
+
+// One program instance for the whole run, listening in a folder of its own.
+const std::string& SocketPath()
+{
+    static const std::string path = [] {
+        char folder[] = "/tmp/clavora-instance-fuzz-XXXXXX";
+        Check(mkdtemp(folder) != nullptr);
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        static SingleInstance instance("Fuzz");
+        Check(instance.Acquire() == SingleInstance::Role::Primary);
+        instance.SetMessageHandler([](InstanceMessage) { ++g_taken; });
+        return SingleInstance::SocketPath("Fuzz");
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& path = SocketPath();
+    const int before = g_taken.load();
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    Check(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    // Below the listener's limit, so it sees the end of what was sent.
+    const std::size_t sent = std::min(size, InstanceListener::kMaxConnectionBytes - 1);
+    if (sent > 0)
+        Check(send(fd, data, sent, MSG_NOSIGNAL) == static_cast<ssize_t>(sent));
+    shutdown(fd, SHUT_WR);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < sent; ++i)
+        lines += data[i] == '\n';
+    lines += sent > 0 && data[sent - 1] != '\n';
+    std::size_t answers = 0;
+    int ok = 0;
+    for (std::size_t pos = 0; pos < answer.size();) {
+        const std::size_t end = answer.find('\n', pos);
+        Check(end != std::string::npos);
+        const std::string word = answer.substr(pos, end - pos);
+        Check(word == "ok" || word == "ignored");
+        ok += word == "ok";
+        ++answers;
+        pos = end + 1;
+    }
+    Check(answers == lines);
+    Check(g_taken.load() - before == ok);
+    return 0;
+}
