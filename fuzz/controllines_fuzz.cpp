@@ -3,13 +3,14 @@
 // when byte 0 is odd), each line into the stand-in's command interpreter. Every line gets
 // exactly one reply line, the server ends the connection for a line over the limit, and the
 // stand-in survives any command.
+#include "FuzzSupport.h"
+
 #include "device/emulator/EmulatedConnection.h"
 #include "device/emulator/Emulator.h"
 #include "device/emulator/EmulatorControlSocket.h"
 #include "platform/LineServer.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +23,7 @@
 namespace {
 
 using namespace clavora;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::Check;
 
 constexpr std::size_t kMaxLine = 512;
 
@@ -73,11 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool oneRequest = data[0] % 2 == 1;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    (oneRequest ? servers.probePath : servers.linesPath).copy(address.sun_path, sizeof address.sun_path - 1);
-    Check(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    const int fd = fuzz::ConnectLocal(oneRequest ? servers.probePath : servers.linesPath);
     const timeval limit { 10, 0 };
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     // A complete last line, so the server has something to answer for each one.

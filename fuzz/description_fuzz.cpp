@@ -2,6 +2,8 @@
 // replaced by the input (byte 0 even: config.xml, odd: the description of the first model),
 // the other the shipped one. Whatever they say, the lists and the model come out consistent:
 // every key has a place in the grid maps it claims, and nothing is read past its end.
+#include "FuzzSupport.h"
+
 #include "description/DeviceDescription.h"
 #include "platform/Paths.h"
 
@@ -15,13 +17,8 @@
 namespace {
 
 using namespace clavora;
+using fuzz::Check;
 namespace fs = std::filesystem;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // The program's folder for the run: the shipped config.xml and descriptions, copied once.
 const fs::path& AppFolder()

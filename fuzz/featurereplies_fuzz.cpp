@@ -2,6 +2,8 @@
 // queries, and the version text the update server sends beside it. Input: the 28 bytes of the
 // slot table, the two version bytes, then the server's text. Every slot the table names is
 // cleared with frames of the protocol's own size; the version comparison takes any numbers.
+#include "FuzzSupport.h"
+
 #include "device/protocol/FeatureCommands.h"
 #include "update/VersionText.h"
 #include "platform/Settings.h"
@@ -11,19 +13,10 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace clavora;
+using fuzz::Check;
     using namespace clavora::protocol;
     if (size < kSlotTableSize + 2)
         return 0;

@@ -1,10 +1,12 @@
 // Any bytes a process of the same user sends to the running program's instance socket, through
 // the real listener and the command dispatcher: every line gets exactly one answer, "ok" only
 // for a command that was taken, and nothing else comes back.
+#include "FuzzSupport.h"
+
 #include "platform/SingleInstance.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +19,7 @@
 namespace {
 
 using namespace clavora;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::Check;
 
 std::atomic<int> g_taken { 0 };
 
@@ -47,11 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string& path = SocketPath();
     const int before = g_taken.load();
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    Check(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    const int fd = fuzz::ConnectLocal(path);
     // Below the listener's limit, so it sees the end of what was sent.
     const std::size_t sent = std::min(size, InstanceListener::kMaxConnectionBytes - 1);
     if (sent > 0)

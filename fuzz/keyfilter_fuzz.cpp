@@ -7,6 +7,8 @@
 // value (byte 3, signed) - byte 4 is the MSC_SCAN usage page for EV_MSC; 0xF0 arms one entry
 // (key code byte 1, action kind byte 2 % 6, value byte 3); 0xF1 clears the table; 0xF2
 // switches recording; 0xF3 is the link closing.
+#include "FuzzSupport.h"
+
 #include "description/PlatformKeyCodes.h"
 #include "device/VHidev.h"
 #include "device/emulator/VirtualHidRecorder.h"
@@ -24,12 +26,7 @@
 namespace {
 
 using namespace clavora;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::Check;
 
 std::uint32_t UsageOf(std::uint16_t code)
 {

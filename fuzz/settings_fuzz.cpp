@@ -1,5 +1,7 @@
 // Any settings.ini the program finds in its settings folder: reading never fails hard, and a
 // write either lands (and reads back) or leaves a file it cannot understand exactly as it was.
+#include "FuzzSupport.h"
+
 #include "platform/Settings.h"
 
 #include <cstddef>
@@ -13,12 +15,7 @@
 namespace {
 
 using namespace clavora;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::Check;
 
 std::string ReadAll(const std::string& path)
 {

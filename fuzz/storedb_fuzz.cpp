@@ -2,6 +2,8 @@
 // opens it or refuses it; whatever rows it holds, the key tables, the keyboard's macro slots
 // and the software playback are built from them without reading past anything, and the
 // playback releases every key it pressed.
+#include "FuzzSupport.h"
+
 #include "device/IVirtualKeys.h"
 #include "device/KeyHandler.h"
 #include "device/KeyTable.h"
@@ -22,12 +24,7 @@
 namespace {
 
 using namespace clavora;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzz::Check;
 
 // The virtual keyboard as the playback sees it: what is held now.
 class HeldKeys final : public IVirtualKeys {
