@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the `asan` preset (AddressSanitizer + UndefinedBehaviorSanitizer) and runs the unit and
 # integration tests under it. The whole-program tests (label e2e) are left out: each starts the
-# program under Xvfb, which the sanitizers slow past their time limits, and the same code runs
-# under the sanitizers in the in-process tests. Prints how long the step took.
+# whole program under an X server, they are the slow part of the suite already, and the code
+# they drive runs under the sanitizers in the in-process tests. Prints how long the step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
