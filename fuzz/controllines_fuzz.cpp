@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +50,9 @@ Servers& Serve()
         const auto execute = [s](const std::string& line) { return s->control.Execute(line); };
         LineServer::Limits limits;
         limits.maxLine = kMaxLine;
+        // Deadlines far beyond what a starved fuzzing machine needs: a cut connection here
+        // would be the deadline doing its job, not a finding.
+        limits.sendDeadline = std::chrono::seconds(60);
         s->linesPath = std::string(folder) + "/control.sock";
         Check(s->lines.Start(s->linesPath, limits, execute));
         limits.oneRequest = true;
@@ -66,11 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     Servers& servers = Serve();
+    // Each input starts from an empty report log, so a dump stays the size of this input's.
+    servers.emulator.Clear();
     const bool oneRequest = data[0] % 2 == 1;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const int fd = fuzz::ConnectLocal(oneRequest ? servers.probePath : servers.linesPath);
-    const timeval limit { 10, 0 };
+    const timeval limit { 120, 0 };
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     // A complete last line, so the server has something to answer for each one.
     const std::string sent = input + "\n";
