@@ -1,5 +1,5 @@
 // The XML class on documents the size of the program's largest files and far beyond.
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 

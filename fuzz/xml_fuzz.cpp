@@ -1,7 +1,7 @@
 // Loads any bytes as an XML file, walks every element reading its attributes and data, then
 // edits the document and checks that a well-formed document stays well formed and reads
 // back what was written.
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <cstddef>
 #include <cstdint>

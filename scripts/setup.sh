@@ -9,7 +9,7 @@ PACKAGES=(
   # libraries
   libsqlite3-dev libhidapi-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libglib2.0-dev
-  libfftw3-dev libpulse-dev libx11-dev libxext-dev libudev-dev libevdev-dev libsystemd-dev
+  libfftw3-dev libpulse-dev libx11-dev libxext-dev libxcb1-dev libudev-dev libevdev-dev libsystemd-dev
   # fonts: Arial-compatible metrics and a CJK fallback
   fonts-liberation2 fonts-wqy-microhei fontconfig
   # tests, benchmarks, fuzzing
@@ -23,6 +23,10 @@ PACKAGES=(
   gdb
   # the desktop's opener for web links and files
   xdg-utils
+  # kernel tests: a Debian kernel under qemu with a busybox initramfs, the host's udev inside
+  qemu-system-x86 busybox-static cpio udev
+  # the man page of clavoractl; building and checking the Debian package
+  help2man dpkg-dev file fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()

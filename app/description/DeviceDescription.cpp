@@ -3,7 +3,7 @@
 #include "description/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <algorithm>
 #include <cstdint>

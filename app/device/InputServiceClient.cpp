@@ -85,6 +85,10 @@ void InputServiceClient::Close()
         m_reader.request_stop();
         eventfd_write(m_wake.Get(), 1);
         m_reader.join();
+        // The reader leaves the wake-up unread; left standing it would end the reader of the
+        // next connection at once, and no answer would ever arrive again.
+        eventfd_t ignored;
+        eventfd_read(m_wake.Get(), &ignored);
     }
     std::lock_guard lock(m_mutex);
     m_open = false;

@@ -53,9 +53,12 @@ LRESULT KeyPageBinding::OnPicture(UINT code, WPARAM, LPARAM lParam)
         return 1;
     }
     if (code == lumo::NOTIFY_RCLICK) {
-        // The menu acts on the selected key, so it opens only over a key that can be selected.
-        if (m_model.SelectKey(key))
-            ShowKeyMenu();
+        // A right click selects as a click does, then opens the menu over any key; after the
+        // Fn key's message the menu acts on the key selected before it.
+        if (key < 1)
+            return 1;
+        m_model.SelectKey(key);
+        ShowKeyMenu();
         return 1;
     }
     return 0;

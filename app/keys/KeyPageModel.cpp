@@ -14,6 +14,8 @@ constexpr int kLayer = 0;
 constexpr int kDisabledValue = 1;
 constexpr int kModeMacro = 3;
 constexpr int kModeShortcut = 7;
+constexpr int kTextSaveFailed = 934;
+constexpr int kTitleSaveFailed = 51;
 
 std::string Text(int number)
 {
@@ -40,14 +42,16 @@ bool KeyPageModel::SelectKey(int key)
     if (key < 1)
         return false;
     if (key == kFnKey) {
+        // The Fn key is never selected: the key selected before it stays the selected key.
         m_host.ShowMessage(kTextFnRefused, kTitleFnRefused);
-        ClearSelection();
+        m_picture.ClearSelection();
         return false;
     }
     m_selectedKey = key;
     KeyAssignment row;
-    const bool found = m_store.GetKeyAssignment(m_host.CurrentProfile(), kLayer, key, row);
-    TickChooser(found ? &row : nullptr);
+    // The chooser shows a key's chooser function; for any other the tick stays as it was.
+    if (m_store.GetKeyAssignment(m_host.CurrentProfile(), kLayer, key, row) && row.macro_type == kKeyFunctionKey)
+        m_chooser.CheckItem(row.macro_value, row.macro_value2, row.macro_value3);
     return true;
 }
 
@@ -125,19 +129,38 @@ void KeyPageModel::Save(KeyAssignment record)
     record.fn_layer = kLayer;
     record.key_code = m_selectedKey;
     const int key = m_selectedKey;
-    if (m_store.SaveKeyAssignment(record) == 0) {
+    const bool wanted = record.macro_value != 0 || record.macro_value2 != 0;
+    const bool inserted = m_store.SaveKeyAssignment(record) != 0;
+    KeyAssignment stored;
+    const bool hasRow = m_store.GetKeyAssignment(record.profile, kLayer, key, stored);
+    if (wanted ? !inserted : hasRow) {
+        // The store kept the key's previous function, and so does the picture.
+        ShowStored(key, hasRow ? &stored : nullptr);
+        m_picture.Redraw();
+        m_host.ShowMessage(kTextSaveFailed, kTitleSaveFailed);
+        return;
+    }
+    if (!inserted) {
         // Nothing stored: the key does its own job, whatever the record asked for.
-        m_picture.SetKeyTip(key, std::string(), std::string());
-        m_picture.SetKeyMark(key, false);
+        ShowStored(key, nullptr);
         ClearSelection();
-        TickChooser(nullptr);
     } else {
-        m_picture.SetKeyMark(key, true);
-        ShowTip(record);
-        TickChooser(&record);
+        ShowStored(key, &record);
     }
     m_picture.Redraw();
     m_host.ArmKeyFilter();
+}
+
+void KeyPageModel::ShowStored(int key, const KeyAssignment* row)
+{
+    if (row) {
+        m_picture.SetKeyMark(key, true);
+        ShowTip(*row);
+    } else {
+        m_picture.SetKeyTip(key, std::string(), std::string());
+        m_picture.SetKeyMark(key, false);
+    }
+    TickChooser(row);
 }
 
 void KeyPageModel::Refresh()

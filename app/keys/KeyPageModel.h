@@ -6,8 +6,10 @@
 // saved to the store at once and the key filter re-armed, so the key does its new job right
 // away. Layer 0 only.
 //
-// The selected key is the key the picture shows selected: whenever the picture's selection is
-// cleared, the page has no selected key either, and the chooser and the menu act on nothing.
+// The selected key is the key the chooser and the key menu act on: the key last clicked on the
+// picture. A click on the Fn key is refused with a message and leaves the key selected before
+// it as the selected key. Restoring a key clears the selection. A save the store refuses leaves
+// the key showing the function it still has, with a message.
 // Runs on the window thread.
 
 #include "keys/KeyPageViews.h"
@@ -38,7 +40,9 @@ public:
     KeyPageModel(DataStore& store, IKeyPictureView& picture, IKeyChooserView& chooser, IKeyPageHost& host);
 
     // A click on the picture with the key's value. True when the key is now the selected key;
-    // the Fn key is refused with a message, a click beside every key is ignored.
+    // the Fn key is refused with a message (the selected key stays), a click beside every key is
+    // ignored. The chooser ticks the key's item when the key has a chooser function (type 2);
+    // otherwise its tick stays as it was.
     bool SelectKey(int key);
     int GetSelectedKey() const { return m_selectedKey; }
 
@@ -60,6 +64,8 @@ private:
     // True when there is a selected key that may be assigned; the Fn key shows the message.
     bool CanAssign();
     void Save(KeyAssignment record);
+    // Shows a key as the row says: marked with its tip and chooser tick, or plain (null).
+    void ShowStored(int key, const KeyAssignment* row);
     void ShowTip(const KeyAssignment& row);
     void TickChooser(const KeyAssignment* row);
     void ClearSelection();

@@ -3,6 +3,8 @@
 // The parameter flags of a light mode (its `config_func`): each names the controls the light
 // page offers for the mode, and the three modes other parts of the page take over.
 
+#include <cstdint>
+
 namespace clavora::light {
 
 inline constexpr int kBrightness = 0x0001;
@@ -18,6 +20,9 @@ inline constexpr int kMusic = 0x0200;
 inline constexpr int kScreen = 0x0400;
 inline constexpr int kAreas = 0x0800;
 inline constexpr int kPresets3 = 0x1000;
+
+// The picture's colour while a keyboard lights the music effect itself.
+inline constexpr uint32_t kMusicLevelColour = 0xFFFF00;
 
 // Light settings are shared by every profile and kept under this one.
 inline constexpr int kLightProfile = 1;

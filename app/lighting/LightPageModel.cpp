@@ -141,8 +141,23 @@ void LightPageModel::ShowPicture()
         m_custom.Show(static_cast<COLORREF>(m_record.color_value));
     else if (Has(kAreas))
         ShowAreas();
+    else if (Has(kMusic | kScreen))
+        ShowLivePicture();
     else
         ShowPreview();
+}
+
+void LightPageModel::ShowLivePicture()
+{
+    // Keyboards that light the music effect themselves show it in one colour; the streamed
+    // effects start black and take each frame's colours as they come.
+    const int type = m_host.DeviceType();
+    const bool ownMusic = Has(kMusic) && type >= 200 && type <= 299;
+    const COLORREF colour = ownMusic ? kMusicLevelColour : 0;
+    std::vector<KeyColour> colours;
+    for (const PictureKey& key : m_picture.GetKeys())
+        colours.push_back({ key.code, colour });
+    m_picture.ShowKeyColours(colours, false, 0);
 }
 
 void LightPageModel::ShowPreview()

@@ -95,6 +95,7 @@ private:
     void ChooseColour(lumo::COLORREF colour);
     void ShowPicture();
     void ShowPreview();
+    void ShowLivePicture();
     void ShowAreas();
     int Option() const;
     bool Has(int flag) const { return m_shown && (m_record.config_func & flag) != 0; }

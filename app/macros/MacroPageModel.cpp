@@ -80,6 +80,15 @@ void MacroPageModel::New()
     Show(id);
 }
 
+void MacroPageModel::ShowImported(int macro, const std::string& name, bool select)
+{
+    m_list.Add(DisplayText(name), macro);
+    if (!select || IsRecording())
+        return;
+    m_list.Select(m_list.Count() - 1);
+    Show(macro);
+}
+
 void MacroPageModel::Delete()
 {
     if (!HasMacro())

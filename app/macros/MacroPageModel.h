@@ -38,6 +38,8 @@ public:
     void Select(int row);
     // A new macro with the first free "<word> <n>" name, selected.
     void New();
+    // A macro an import stored: listed last, and selected (and shown) when asked.
+    void ShowImported(int macro, const std::string& name, bool select);
     // Deletes the selected macro and every key that plays it; the row before it is shown.
     void Delete();
     // Stores a copy of the selected macro and remembers it for the paste command.

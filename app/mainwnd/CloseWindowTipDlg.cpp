@@ -17,6 +17,8 @@ constexpr int kTextQuestion = 170;
 constexpr int kTextHide = 171;
 constexpr int kTextQuit = 172;
 constexpr int kTextOk = 22;
+constexpr int kTextNoTray = 935;
+constexpr lumo::ARGB kGrey = 0xFFC8C8C8;
 
 constexpr int kExitModeQuit = 2;
 constexpr lumo::DWORD kPopupStyle = 0x96000000;
@@ -24,8 +26,9 @@ constexpr int kBackgroundEdge = 30;
 
 } // namespace
 
-lumo::UINT CloseWindowTipDlg::Run(lumo::HWND parent)
+lumo::UINT CloseWindowTipDlg::Run(lumo::HWND parent, bool trayHost)
 {
+    m_trayHost = trayHost;
     LoadBKImage("bk_prompt.png");
     SetBackMode(lumo::BACKMODE_FRAME, kBackgroundEdge);
     if (!Create(parent, kWindowTitle, kPopupStyle, 0, lumo::CRect(0, 0, kWidth, kHeight)))
@@ -48,6 +51,14 @@ void CloseWindowTipDlg::InitUI(lumo::CRect client)
     Place(m_quit, lumo::CRect(30, 95, 355, 125));
     if (m_hide)
         m_hide->SetCheck(true);
+
+    if (!m_trayHost) {
+        auto* tip = MakeControl<lumo::MText>(*this, "MText", kNoTrayTipId, Text(kTextNoTray));
+        StyleLabel(tip, 11, kGrey);
+        if (tip)
+            tip->EnableMultiLine(true);
+        Place(tip, lumo::CRect(30, 126, w - 130, h - 8));
+    }
 
     m_ok = MakeApplyButton(*this, kOkId, Text(kTextOk));
     Place(m_ok, lumo::CRect(w - 120, h - 50, w - 20, h - 20));

@@ -2,6 +2,8 @@
 
 // CloseWindowTipDlg - asks what the close button shall do: hide the window to the tray or quit.
 // OK stores the choice as exit_mode (1 hide, 2 quit); closing it any other way stores nothing.
+// On a desktop without a tray host a tip below the choices says that hiding minimises the
+// window instead.
 
 #include "lumoui/MDialog.h"
 
@@ -19,8 +21,11 @@ public:
     static constexpr int kHeight = 200;
     static constexpr const char* kWindowTitle = "CloseWindowTipDlg";
 
+    static constexpr lumo::UINT kNoTrayTipId = 34;
+
     // Creates the prompt centred over `parent` and runs it; returns the modal result.
-    lumo::UINT Run(lumo::HWND parent);
+    // `trayHost`: whether the desktop shows the program's tray icon.
+    lumo::UINT Run(lumo::HWND parent, bool trayHost);
 
     void InitUI(lumo::CRect client) override;
     void UISize(lumo::CRect client) override;
@@ -32,6 +37,7 @@ private:
     lumo::CRadioButton* m_hide = nullptr;
     lumo::CRadioButton* m_quit = nullptr;
     lumo::MButton* m_ok = nullptr;
+    bool m_trayHost = true;
 };
 
 } // namespace clavora

@@ -60,6 +60,10 @@ inline constexpr UINT kProfileListBack = 65;
 inline constexpr UINT kProfileList = 66;
 inline constexpr UINT kKeyPicture = 67;
 inline constexpr UINT kKeyChooser = 69;
+// The application the selected profile follows, under the profile list.
+inline constexpr UINT kProfileAppLabel = 280;
+inline constexpr UINT kProfileApp = 281;
+inline constexpr UINT kProfileAppNote = 282;
 
 // --- Light page ---
 inline constexpr UINT kModeListBack = 70;
@@ -97,6 +101,8 @@ inline constexpr int kSwatchCount = 9;
 // The colour editor's hexadecimal field and its label, numbered after every other page.
 inline constexpr UINT kHexLabel = 253;
 inline constexpr UINT kHexEdit = 254;
+// The screen light's note that this desktop's screen cannot be read.
+inline constexpr UINT kScreenUnavailable = 255;
 inline constexpr UINT kForeTypeLabel = 135;
 inline constexpr UINT kForeType = 136;
 inline constexpr UINT kGainLabel = 137;

@@ -9,7 +9,9 @@
 #include "lumoui/MTabLayout.h"
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/KeyboardDef.h"
+#include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
+#include "profiles/ExchangeBinding.h"
 #include "profiles/ProfileListBinding.h"
 
 #include <array>
@@ -58,6 +60,7 @@ void KeyPage::Build(lumo::MTabLayout* page)
     }
     m_c.listBack = MakeArea(page, ctl::kProfileListBack, 70);
     m_c.profileList = MakeNameList(page, ctl::kProfileList);
+    m_dlg.GetProfileList().BuildApplicationField(page);
     m_c.picture = MakeControl<lumo::KeyboardCtrl>(page, "KeyboardCtrl", ctl::kKeyPicture);
     if (m_c.picture) {
         m_c.picture->SetTitle(Text(kTextPictureTitle));
@@ -86,8 +89,9 @@ void KeyPage::Layout(const CRect& client)
         const int x = 110 + 35 * static_cast<int>(i);
         Place(m_c.profileButtons[i], CRect(x, 60, x + 30, 90));
     }
+    const CRect listArea = m_dlg.GetProfileList().LayoutApplicationField(CRect(80, 100, 320, h - 1));
     Place(m_c.listBack, CRect(80, 100, 320, h - 1));
-    Place(m_c.profileList, CRect(80, 100, 320, h - 1));
+    Place(m_c.profileList, listArea);
     Place(m_c.chooser, CRect(340, h - kChooserHeight, w - 1, h - 1));
     if (!m_pictureRect.IsRectEmpty())
         Place(m_c.picture, m_pictureRect);
@@ -102,6 +106,7 @@ void KeyPage::RefreshTexts()
     if (m_c.picture)
         m_c.picture->SetTitle(Text(kTextPictureTitle));
     SetChooserDescriptions();
+    m_dlg.GetProfileList().RefreshTexts();
 }
 
 // --- Feature entry points ---------------------------------------------------------------------
@@ -135,7 +140,14 @@ lumo::LRESULT ProfileList::OnList(UINT code, lumo::WPARAM wParam, lumo::LPARAM l
 lumo::LRESULT ProfileList::OnAdd() { return m_binding->OnAdd(); }
 lumo::LRESULT ProfileList::OnDelete() { return m_binding->OnDelete(); }
 lumo::LRESULT ProfileList::OnRename() { return m_binding->OnRename(); }
-lumo::LRESULT ProfileList::OnImport() { return 0; }
-lumo::LRESULT ProfileList::OnExport() { return 0; }
+lumo::LRESULT ProfileList::OnImport() { return m_dlg.GetExchange().OnImportProfile(); }
+lumo::LRESULT ProfileList::OnExport() { return m_dlg.GetExchange().OnExportProfile(); }
+void ProfileList::ShowImported(int profile, const std::string& name) { m_binding->ShowImported(profile, name); }
+void ProfileList::BuildApplicationField(lumo::MPanel* page) { m_binding->BuildApplicationField(page); }
+CRect ProfileList::LayoutApplicationField(const CRect& area) { return m_binding->LayoutApplicationField(area); }
+void ProfileList::RefreshTexts() { m_binding->RefreshTexts(); }
+void ProfileList::SetWindowSource(ActiveWindowSource* source) { m_binding->SetWindowSource(source); }
+lumo::LRESULT ProfileList::OnApplicationField(UINT code) { return m_binding->OnApplicationField(code); }
+void ProfileList::OnActiveWindow(const AppWindow& window) { m_binding->OnActiveWindow(window); }
 
 } // namespace clavora

@@ -7,13 +7,17 @@
 #include "lumoui/Types.h"
 
 #include <memory>
+#include <string>
 
 namespace lumo {
+class MPanel;
 class MTabLayout;
 } // namespace lumo
 
 namespace clavora {
 
+class ActiveWindowSource;
+struct AppWindow;
 class KeyboardDlg;
 class KeyPageBinding;
 class ProfileListBinding;
@@ -48,8 +52,9 @@ private:
 };
 
 // ProfileList - the profile buttons and list of the key page: add, delete, rename (profiles),
-// import, export (exchange files) and the list's own events. Profile management is done by
-// ProfileListBinding (profiles/); import and export do nothing yet and return 0.
+// import, export (exchange files), the list's own events and the application field under the
+// list. Profile management is done by ProfileListBinding, import and export by the window's
+// ExchangeBinding (both profiles/).
 class ProfileList {
 public:
     ProfileList(KeyboardDlg& dlg, KeyPageControls& controls);
@@ -63,6 +68,18 @@ public:
     lumo::LRESULT OnRename();
     lumo::LRESULT OnImport();
     lumo::LRESULT OnExport();
+    // A profile an import stored: listed, selected, made current and active.
+    void ShowImported(int profile, const std::string& name);
+
+    // The application field under the list: built with the key page, laid out at the bottom
+    // of the list's area (the rest is returned for the list).
+    void BuildApplicationField(lumo::MPanel* page);
+    lumo::CRect LayoutApplicationField(const lumo::CRect& area);
+    void RefreshTexts();
+    // Null when this desktop does not say which window is in front.
+    void SetWindowSource(ActiveWindowSource* source);
+    lumo::LRESULT OnApplicationField(lumo::UINT code);
+    void OnActiveWindow(const AppWindow& window);
 
 private:
     KeyboardDlg& m_dlg;

@@ -134,6 +134,7 @@ struct LightPageControls {
     lumo::MSlider* levelGain = nullptr;       // 146
     lumo::MComboBox* capturePeriod = nullptr; // 148
     std::array<lumo::CColorButton*, 7> musicColours {}; // 150-156
+    lumo::MText* screenUnavailable = nullptr; // 255
     std::array<lumo::MText*, 6> areaLabels {};           // 157, 165, ..., 197
     std::array<std::array<lumo::CColorButton*, 7>, 6> areas {}; // 158-164 ... 198-204
 };

@@ -13,12 +13,14 @@
 #include "lumoui/MTabCtrl.h"
 #include "lumoui/Manager.h"
 #include "mainwnd/CUIMessageBox.h"
+#include "mainwnd/ControlBridge.h"
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/MainWindowServices.h"
 #include "mainwnd/PageKit.h"
 #include "mainwnd/PrivateMessages.h"
 #include "mainwnd/WaitDlg.h"
 #include "platform/Paths.h"
+#include "profiles/ExchangeBinding.h"
 #include "platform/SingleInstance.h"
 #include "platform/SleepWatcher.h"
 #include "platform/ThemeIcon.h"
@@ -73,6 +75,7 @@ KeyboardDlg::KeyboardDlg(MainWindowServices& services, SingleInstance* instance)
     , m_macroPage(*this, macros)
     , m_lightPage(*this, light)
     , m_settingsPage(*this, settings)
+    , m_exchange(std::make_unique<ExchangeBinding>(*this))
     , m_tasks([this] { Wake(); })
     , m_macroQueue([this] { Wake(); })
 {
@@ -131,6 +134,7 @@ bool KeyboardDlg::OnInitDialog()
     SetMTimer(kAnimationPeriodMs);
     StartWorker();
     StartSleepWatcher();
+    StartActiveWindowSource();
     QueueTask(task::kSoftwareVersion);
     QueueTask(task::kFirstConnection);
 
@@ -142,6 +146,9 @@ bool KeyboardDlg::OnInitDialog()
             const lumo::UINT windowMessage = WindowMessageOf(message, lParam);
             lumo::PostMessageW(hwnd, windowMessage, 0, lParam);
         });
+        m_controlBridge = std::make_shared<ControlBridge>(hwnd, msg::kControlRequest);
+        m_instance->SetRequestHandler(std::make_shared<const SingleInstance::RequestHandler>(
+            [bridge = m_controlBridge](std::string_view line) { return bridge->Handle(line); }));
     }
     return true;
 }
@@ -225,6 +232,31 @@ void KeyboardDlg::StartSleepWatcher()
         m_sleep.reset();
 }
 
+void KeyboardDlg::StartActiveWindowSource()
+{
+    m_activeWindows = m_services.CreateActiveWindowSource();
+    const auto changed = [this](const AppWindow& window) {
+        {
+            std::lock_guard lock(m_activeWindowLock);
+            m_activeWindow = window;
+        }
+        Post(msg::kActiveWindow);
+    };
+    if (m_activeWindows && !m_activeWindows->Start(changed))
+        m_activeWindows.reset();
+    m_profileList.SetWindowSource(m_activeWindows.get());
+}
+
+void KeyboardDlg::OnActiveWindowMessage()
+{
+    AppWindow window;
+    {
+        std::lock_guard lock(m_activeWindowLock);
+        window = m_activeWindow;
+    }
+    m_profileList.OnActiveWindow(window);
+}
+
 void KeyboardDlg::Run()
 {
     RunWorkerCycle();
@@ -246,8 +278,12 @@ void KeyboardDlg::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (m_instance)
+    if (m_instance) {
         m_instance->SetMessageHandler(nullptr);
+        m_instance->SetRequestHandler(nullptr);
+    }
+    if (m_controlBridge)
+        m_controlBridge->Stop();
     // The worker first: it reads this object and the presence objects. A download ends
     // after its current block rather than holding the stop up.
     m_settingsPage.StopUpdates();
@@ -259,6 +295,9 @@ void KeyboardDlg::Shutdown()
         m_sleep->Stop();
         m_sleep.reset();
     }
+    // Kept until the window goes: its field may still list applications.
+    if (m_activeWindows)
+        m_activeWindows->Stop();
     if (m_keyFilter) {
         m_keyFilter->Monitor().RemoveProxy(m_monitorProxy.get());
         // Gives the keyboard back and releases whatever the program holds.
@@ -356,6 +395,11 @@ void KeyboardDlg::NoticeMusicPicture()
     Post(msg::kMusicPicture);
 }
 
+void KeyboardDlg::NoticeMusicLevel()
+{
+    Post(msg::kMusicLevelPicture);
+}
+
 void KeyboardDlg::UpdateTaskContext()
 {
     // A description being loaded is published once it is complete: the worker must never
@@ -421,6 +465,16 @@ void KeyboardDlg::ReloadMacroPage()
 void KeyboardDlg::ReloadProfileList()
 {
     Post(msg::kReloadProfileList);
+}
+
+FileChoice KeyboardDlg::ChooseFile(const FileChooserRequest& request)
+{
+    return m_fileChooser.Choose(GetSafeHwnd(), request);
+}
+
+bool KeyboardDlg::HasTrayHost() const
+{
+    return m_services.IsTrayShown(m_tray.get());
 }
 
 void KeyboardDlg::ArmKeyFilter()

@@ -19,8 +19,8 @@
 //
 // Threads: everything here runs on the window thread except Run (the worker), the
 // IDeviceTaskHost calls (the worker; each hands its work over by a posted message) and the
-// callbacks of the tray, hot-plug, sleep and single-instance sources (their own threads; they
-// post). The worker thread sleeps while it has nothing to do; the queues wake it, and so do
+// callbacks of the tray, hot-plug, sleep, active-window and single-instance sources (their
+// own threads; they post). The worker thread sleeps while it has nothing to do; the queues wake it, and so do
 // the page switches and window shows that may start the light page's streaming.
 
 #include "description/DescriptionObserver.h"
@@ -32,12 +32,15 @@
 #include "device/TaskQueue.h"
 #include "lumoui/MDialog.h"
 #include "mainwnd/CThreadBasic.h"
+#include "mainwnd/ControlCommands.h"
+#include "mainwnd/FileChooser.h"
 #include "mainwnd/KeyPage.h"
 #include "mainwnd/KeyboardDef.h"
 #include "mainwnd/LightPage.h"
 #include "mainwnd/MacroPage.h"
 #include "mainwnd/SettingsPage.h"
 #include "mainwnd/StateReport.h"
+#include "platform/ActiveWindowSource.h"
 
 #include <atomic>
 #include <deque>
@@ -49,7 +52,9 @@
 
 namespace clavora {
 
+class ControlBridge;
 class DataStore;
+class ExchangeBinding;
 struct LightRecord;
 class DevicePresence;
 class DeviceWorker;
@@ -80,11 +85,14 @@ public:
     // How often the window checks whether the music effect is still watched.
     static constexpr lumo::UINT kMusicCheckTimer = 0x4D55;
     static constexpr lumo::UINT kMusicCheckMs = 250;
+    // Fires when the picture may show the streamed colours again.
+    static constexpr lumo::UINT kMusicPictureTimer = 0x4D56;
     static constexpr int kExitModeAsk = 0;
     static constexpr int kExitModeHide = 1;
     static constexpr int kExitModeQuit = 2;
 
-    // `instance` (may be null) carries activate, quit and reload-texts from other processes.
+    // `instance` (may be null) carries activate, quit and reload-texts from other processes,
+    // and clavoractl's requests.
     explicit KeyboardDlg(MainWindowServices& services, SingleInstance* instance = nullptr);
     ~KeyboardDlg() override;
 
@@ -111,8 +119,12 @@ public:
     int GetAudioCapturePeriod() const { return m_audioPeriodMs.load(); }
     // Any thread: the music effect's streamed colours wait for the picture.
     void NoticeMusicPicture();
+    // Any thread: a music level went to a keyboard that lights the effect itself.
+    void NoticeMusicLevel();
     void SetCurrentProfile(int profile);
     int GetCurrentProfile() const { return m_currentProfile; }
+    // Asks for a file over the main window: the desktop's chooser, or the program's own.
+    FileChoice ChooseFile(const FileChooserRequest& request);
     // The light page's current mode and option, as the light task reads them.
     void SetLightState(int mode, int option);
     // Asks the worker for the light task, keeping at most one waiting (DeviceWorker); true
@@ -141,6 +153,10 @@ public:
     MacroPage& GetMacroPage() { return m_macroPage; }
     LightPage& GetLightPage() { return m_lightPage; }
     SettingsPage& GetSettingsPage() { return m_settingsPage; }
+    // The exchange buttons of the profile list and the macro page.
+    ExchangeBinding& GetExchange() { return *m_exchange; }
+    // Whether a tray host shows the program's icon, the way back to a hidden window.
+    bool HasTrayHost() const;
 
     // One cycle of the device worker, as its thread runs it.
     void RunWorkerCycle();
@@ -202,6 +218,9 @@ private:
     void BuildMediaKeys();
     void StartWorker();
     void StartSleepWatcher();
+    // Profiles follow the application in front where the desktop tells which one it is.
+    void StartActiveWindowSource();
+    void OnActiveWindowMessage();
     void StartMusic();
 
     // Frame (KeyboardDlgFrame.cpp).
@@ -253,6 +272,8 @@ private:
     MacroPage m_macroPage;
     LightPage m_lightPage;
     SettingsPage m_settingsPage;
+    std::unique_ptr<ExchangeBinding> m_exchange;
+    FileChooser m_fileChooser;
 
     // Queues: each guards itself; the window thread and the worker append, the worker takes.
     TaskQueue m_tasks;
@@ -268,7 +289,11 @@ private:
     std::unique_ptr<HidUsbFilter::MonitorProxy<KeyHandler>> m_monitorProxy;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SleepWatcher> m_sleep;
+    std::unique_ptr<ActiveWindowSource> m_activeWindows;
     std::unique_ptr<MusicBinding> m_music;
+    // clavoractl's requests: shared with the instance socket's listener while it answers one.
+    std::shared_ptr<ControlBridge> m_controlBridge;
+    ControlCommands m_controlCommands { *this };
 
     // Window thread.
     int m_currentProfile = 1;
@@ -296,6 +321,10 @@ private:
 
     std::mutex m_hotplugLock;
     std::deque<HotplugEvent> m_hotplugEvents; // guarded by m_hotplugLock
+
+    // Only the newest window in front matters: a burst of changes is one switch.
+    std::mutex m_activeWindowLock;
+    AppWindow m_activeWindow; // guarded by m_activeWindowLock
 };
 
 } // namespace clavora

@@ -3,6 +3,8 @@
 // presence change, and the requests other threads post.
 
 #include "mainwnd/KeyboardDlg.h"
+
+#include "mainwnd/ControlBridge.h"
 #include "mainwnd/MusicBinding.h"
 
 #include "device/DevicePresence.h"
@@ -160,6 +162,14 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         if (m_music)
             m_music->PaintPicture();
         return true;
+    case msg::kMusicLevelPicture:
+        if (m_music)
+            m_music->PaintLevelPicture();
+        return true;
+    case msg::kControlRequest:
+        if (m_controlBridge)
+            m_controlBridge->RunPending(m_controlCommands);
+        return true;
     case msg::kResetDeviceStates:
         if (home.devices)
             home.devices->ResetAllState();
@@ -173,6 +183,9 @@ bool KeyboardDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         return true;
     case msg::kSelectModel:
         LoadModel(static_cast<int>(wParam));
+        return true;
+    case msg::kActiveWindow:
+        OnActiveWindowMessage();
         return true;
     case msg::kResumed:
         if (m_presence)
@@ -257,7 +270,7 @@ void KeyboardDlg::OnCommand(WPARAM command)
 void KeyboardDlg::ShowCloseBehaviourPrompt()
 {
     CloseWindowTipDlg prompt;
-    prompt.Run(GetSafeHwnd());
+    prompt.Run(GetSafeHwnd(), HasTrayHost());
     UpdateCloseTooltip();
 }
 
@@ -272,7 +285,12 @@ LRESULT KeyboardDlg::OnCloseButton()
     }
     if (exitMode == kExitModeHide) {
         m_macroPage.EndRecording();
-        ShowWindow(lumo::SW_HIDE);
+        // A hidden window comes back through the tray icon; a desktop without a tray host
+        // would leave no way back, so there the window is minimised instead.
+        if (HasTrayHost())
+            ShowWindow(lumo::SW_HIDE);
+        else
+            OnMinimize();
         ReportState();
     } else {
         QuitSequence();

@@ -48,6 +48,8 @@ LRESULT KeyboardDlg::RouteAnyCode(UINT id, UINT code, WPARAM wParam, LPARAM lPar
     switch (id) {
     case ctl::kProfileList:
         return m_profileList.OnList(code, wParam, lParam);
+    case ctl::kProfileApp:
+        return m_profileList.OnApplicationField(code);
     case ctl::kKeyPicture:
         return m_keyPage.OnPicture(code, wParam, lParam);
     case ctl::kLightPicture:
@@ -200,6 +202,8 @@ void KeyboardDlg::OnTimer(UINT id)
 {
     if (id == kMusicCheckTimer && m_music)
         m_music->Update();
+    if (id == kMusicPictureTimer && m_music)
+        m_music->PaintPicture();
 }
 
 } // namespace clavora

@@ -19,7 +19,9 @@
 #include "lighting/music/MusicLayerSettings.h"
 #include "store/DataStore.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,8 @@ constexpr int kTextPresets = 455;
 constexpr int kTextMulticolour = 456;
 constexpr int kTextRed = 457;
 constexpr int kTextApply = 152;
+// Shown in the screen light mode when the desktop's screen cannot be read.
+constexpr int kTextScreenUnavailable = 475;
 // The name the music layer is stored under.
 constexpr int kTextMusicLayer = 101;
 constexpr int kTextCustomSlot = 86;
@@ -260,6 +264,11 @@ void LightPage::BuildVisualizer(lumo::MTabLayout* page)
     }
     if (m_c.musicColours[0])
         m_c.musicColours[0]->SetCheck(true);
+    m_c.screenUnavailable = MakeLabel(page, ctl::kScreenUnavailable, Text(kTextScreenUnavailable));
+    if (m_c.screenUnavailable) {
+        m_c.screenUnavailable->EnableMultiLine(true);
+        m_c.screenUnavailable->SetVisible(false);
+    }
     ResetVisualizerControls();
 }
 
@@ -370,22 +379,27 @@ void LightPage::LayoutColourEditor(int top, int bottom)
 void LightPage::LayoutRightColumn(int top)
 {
     constexpr int x = 975;
-    constexpr int controls = 1090;
+    // Wide enough for the longest visualizer label ("Background brightness") on one line.
+    constexpr int controls = 1135;
     const int right = m_c.paramsBack ? m_c.paramsBack->GetRect().right - 11 : 1268;
     auto row = [top](int r) { return top + r * kRowPitch; };
 
-    // The visualizer: a label and its list or slider on each row, the colours last.
+    // The visualizer: a label and its list or slider on each row, the colours last. The seven
+    // colours end at the right edge; their label is short.
     lumo::MControl* const musicControls[7] { m_c.foreType, m_c.gain, m_c.backType, m_c.backBrightness,
         m_c.musicMode, m_c.levelGain, m_c.capturePeriod };
+    const int colours = std::min(controls,
+        right - static_cast<int>(m_c.musicColours.size() - 1) * kSwatchPitch - kSwatchSize);
     for (size_t r = 0; r < m_c.musicLabels.size(); ++r) {
         const int y = row(static_cast<int>(r));
-        Place(m_c.musicLabels[r], CRect(x, y, controls - 5, y + 32));
+        Place(m_c.musicLabels[r], CRect(x, y, (r < 7 ? controls : colours) - 5, y + 32));
         if (r < 7) {
             const bool slider = r % 2 == 1;
             Place(musicControls[r], slider ? CRect(controls, y - 2, right, y + 34) : CRect(controls, y, right, y + 30));
         }
     }
-    PlaceRow(m_c.musicColours, controls, row(7) + 5, kSwatchPitch);
+    PlaceRow(m_c.musicColours, colours, row(7) + 5, kSwatchPitch);
+    Place(m_c.screenUnavailable, CRect(x, row(0), right, row(2)));
 
     // The area rows take the same place: a mode shows one set or the other.
     for (size_t r = 0; r < m_c.areas.size(); ++r) {
@@ -456,12 +470,21 @@ void LightPage::ShowParameterControls(int flags, int deviceType)
     Show(m_c.capturePeriod, music && featureFamily);
     ShowAll(m_c.musicColours, music && featureFamily);
 
+    if (!(flags & kScreen))
+        Show(m_c.screenUnavailable, false);
+
     const bool areas = (flags & kAreas) && !music;
     ShowAll(m_c.areaLabels, areas);
     for (auto& row : m_c.areas)
         ShowAll(row, areas);
     if (music)
         LoadMusicControls();
+    // The keyboard's own music effect takes its mode and capture period from the lists as they
+    // stand when the mode is shown.
+    if (music && featureFamily) {
+        OnMusicMode();
+        OnCapturePeriod();
+    }
 }
 
 void LightPage::SetSliderMaxima(int brightnessMax, int speedMax)
@@ -498,6 +521,7 @@ void LightPage::RefreshTexts()
         SetTitle(m_c.rgbLabels[i], Text(kTextRed + static_cast<int>(i)));
     for (size_t i = 0; i < m_c.musicLabels.size(); ++i)
         SetTitle(m_c.musicLabels[i], Text(kMusicLabelTexts[i]));
+    SetTitle(m_c.screenUnavailable, Text(kTextScreenUnavailable));
     for (size_t i = 0; i < m_c.areaLabels.size(); ++i)
         SetTitle(m_c.areaLabels[i], Text(kTextFirstArea + static_cast<int>(i)));
     FillLists();
@@ -562,9 +586,43 @@ void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
 {
     if (!m_c.picture || colours.empty() || !m_c.picture->IsVisible())
         return;
-    for (const protocol::KeyColour& key : colours)
+    // A still screen or a silent song streams the same colours again and again; only a
+    // change is worth drawing.
+    std::map<int, lumo::COLORREF> shown;
+    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems())
+        shown[static_cast<int>(key->keyValue)] = key->colour.load();
+    bool changed = false;
+    for (const protocol::KeyColour& key : colours) {
+        const auto at = shown.find(key.key);
+        if (at != shown.end() && at->second == key.colour)
+            continue;
         m_c.picture->SetKeyColor(static_cast<lumo::DWORD>(key.key), key.colour);
-    m_c.picture->UpdateControl(true);
+        changed = true;
+    }
+    if (changed)
+        m_c.picture->UpdateControl(true);
+}
+
+void LightPage::ShowScreenUnavailable(bool unavailable)
+{
+    const bool shown = unavailable && (GetShownFlags() & light::kScreen);
+    if (m_c.screenUnavailable && m_c.screenUnavailable->IsVisible() != shown)
+        Show(m_c.screenUnavailable, shown);
+}
+
+void LightPage::PaintAllKeys(lumo::COLORREF colour)
+{
+    if (!m_c.picture || !m_c.picture->IsVisible())
+        return;
+    bool changed = false;
+    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems()) {
+        if (key->colour.load() != colour) {
+            m_c.picture->SetKeyColor(key->keyValue, colour);
+            changed = true;
+        }
+    }
+    if (changed)
+        m_c.picture->UpdateControl(true);
 }
 
 void LightPage::LoadMusicControls()

@@ -97,6 +97,10 @@ public:
     int GetShownFlags();
     // Colours streamed by the music effect on the picture (key code, colour).
     void PaintKeyColours(const std::vector<protocol::KeyColour>& colours);
+    // The note that the screen light cannot read this desktop's screen, while its mode shows.
+    void ShowScreenUnavailable(bool unavailable);
+    // Every key in one colour; the picture is redrawn only when a key changes.
+    void PaintAllKeys(lumo::COLORREF colour);
     // The visualizer the page's controls set; null until the capture starts.
     void SetVisualizer(music::Visualizer* visualizer) { m_visualizer = visualizer; }
 

@@ -11,7 +11,9 @@
 #include "lumoui/MTabLayout.h"
 #include "mainwnd/ControlIds.h"
 #include "mainwnd/KeyboardDef.h"
+#include "mainwnd/KeyboardDlg.h"
 #include "mainwnd/PageKit.h"
+#include "profiles/ExchangeBinding.h"
 
 #include <array>
 
@@ -284,7 +286,15 @@ bool MacroPage::HasEventSelection() const
 }
 // The kind is read when Insert is pressed.
 lumo::LRESULT MacroPage::OnEventKind(UINT) { return 1; }
-lumo::LRESULT MacroPage::OnListButton(UINT id) { return m_binding->OnClick(id); }
+lumo::LRESULT MacroPage::OnListButton(UINT id)
+{
+    // Import and export are the exchange files' work.
+    if (id == ctl::kMacroImport)
+        return m_dlg.GetExchange().OnImportMacro();
+    if (id == ctl::kMacroExport)
+        return m_dlg.GetExchange().OnExportMacro();
+    return m_binding->OnClick(id);
+}
 lumo::LRESULT MacroPage::OnInsert() { return m_binding->OnClick(ctl::kInsertEvent); }
 lumo::LRESULT MacroPage::OnRecordStart() { return m_binding->OnClick(ctl::kRecordStart); }
 lumo::LRESULT MacroPage::OnRecordStop() { return m_binding->OnClick(ctl::kRecordStop); }

@@ -6,8 +6,8 @@
 // delay) and the recording buttons.
 //
 // The notifications the main window routes here go on to MacroPageBinding (macros/), which
-// does the macro editor's and recording's work; import and export belong to the exchange files
-// and return 0.
+// does the macro editor's and recording's work; import and export go to the window's
+// ExchangeBinding (profiles/).
 
 #include "lumoui/Types.h"
 

@@ -9,6 +9,7 @@
 
 #include "device/HidBackend.h"
 #include "device/IInputLink.h"
+#include "platform/ActiveWindowSource.h"
 #include "platform/SleepWatcher.h"
 #include "platform/TrayEvent.h"
 #include "update/IHttpClient.h"
@@ -41,6 +42,9 @@ public:
 
     // Null when the program shows no tray icon.
     virtual std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler handler) = 0;
+    // Whether the desktop shows the icon (a tray host took it), so a hidden window can be
+    // found again. `tray` may be null. The default asks the icon.
+    virtual bool IsTrayShown(const TrayIcon* tray) const;
 
     // Starts reporting HID arrivals and removals to the callback (on another thread); false
     // when nothing can report them.
@@ -49,6 +53,9 @@ public:
 
     virtual bool OpenUrl(const std::string& url) = 0;
 
+    // What tells which application's window is in front (not yet started); null where the
+    // desktop does not say.
+    virtual std::unique_ptr<ActiveWindowSource> CreateActiveWindowSource() { return nullptr; }
     // What tells the window about sleeps and resumes (not yet started); null for none.
     virtual std::unique_ptr<SleepWatcher> CreateSleepWatcher() { return nullptr; }
     // The update service's way to the network; null when the program looks for no updates.

@@ -10,6 +10,8 @@
 
 #include "lighting/music/MusicEffect.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -34,6 +36,8 @@ public:
     void Update();
     // The streamed colours on the light page's picture.
     void PaintPicture();
+    // The picture in the level colour while levels go to the keyboard.
+    void PaintLevelPicture();
     // The layout changed: the key cells are sampled again.
     void SetLayout();
     music::Visualizer* GetVisualizer() { return m_effect ? &m_effect->GetVisualizer() : nullptr; }
@@ -45,6 +49,10 @@ private:
     MainWindowServices& m_services;
     DeviceWorker* m_worker = nullptr;
     std::unique_ptr<music::MusicEffect> m_effect;
+    std::chrono::steady_clock::time_point m_nextPicture {};
+    bool m_pictureTimer = false;
+    // One repaint waits at a time, however fast the levels come.
+    std::atomic<bool> m_levelPaintWaits { false };
 };
 
 } // namespace clavora

@@ -22,6 +22,9 @@ inline constexpr lumo::UINT kStartAudioCapture = lumo::WM_APP + 13;
 inline constexpr lumo::UINT kSelectModel = lumo::WM_APP + 14;      // wParam: device type
 inline constexpr lumo::UINT kResumed = lumo::WM_APP + 15;          // the computer woke up
 inline constexpr lumo::UINT kMusicPicture = lumo::WM_APP + 16;     // streamed colours wait
+inline constexpr lumo::UINT kMusicLevelPicture = lumo::WM_APP + 17; // a level went to the keyboard
+inline constexpr lumo::UINT kActiveWindow = lumo::WM_APP + 24;     // another window is in front
+inline constexpr lumo::UINT kControlRequest = lumo::WM_APP + 18;   // a clavoractl request waits
 // The update service's news for the settings page; wParam: the UpdateKind.
 inline constexpr lumo::UINT kUpdateStatus = lumo::WM_APP + 30;     // lParam: the status
 inline constexpr lumo::UINT kDownloadProgress = lumo::WM_APP + 31; // lParam: percent, or kDownloadEnded

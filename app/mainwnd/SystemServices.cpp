@@ -61,6 +61,11 @@ bool SystemServices::OpenUrl(const std::string& url)
     return Launcher::OpenUrl(url);
 }
 
+std::unique_ptr<ActiveWindowSource> SystemServices::CreateActiveWindowSource()
+{
+    return clavora::CreateActiveWindowSource();
+}
+
 std::unique_ptr<SleepWatcher> SystemServices::CreateSleepWatcher()
 {
     return std::make_unique<LogindSleepWatcher>();

@@ -19,6 +19,7 @@ public:
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
+    std::unique_ptr<ActiveWindowSource> CreateActiveWindowSource() override;
     std::unique_ptr<SleepWatcher> CreateSleepWatcher() override;
     std::unique_ptr<IHttpClient> CreateHttpClient() override;
     bool StartProgram(const std::string& path) override;

@@ -3,6 +3,7 @@
 #include "device/emulator/JsonWriter.h"
 #include "lumoui/CCheckButton.h"
 #include "lumoui/CColorButton.h"
+#include "lumoui/CComboBoxList.h"
 #include "lumoui/CDeviceCtrl.h"
 #include "lumoui/CRecordList.h"
 #include "lumoui/DListBox.h"
@@ -138,6 +139,20 @@ void WriteCombo(JsonWriter& json, const lumo::MComboBox& combo)
     json.EndArray();
 }
 
+// A combo's open drop-down: its rows where they were drawn last.
+void WriteDropDownList(JsonWriter& json, const lumo::CComboBoxList& list)
+{
+    json.Key("selected").Value(list.GetCurSel());
+    json.Key("items").BeginArray();
+    int index = 0;
+    for (const lumo::ComboItem& item : list.GetItems()) {
+        json.BeginObject().Key("index").Value(index++).Key("text").Value(item.text);
+        WriteRect(json, "rect", item.rect);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteDevices(JsonWriter& json, const lumo::CDeviceCtrl& devices)
 {
     json.Key("selected").Value(devices.GetCurIndex());
@@ -169,6 +184,8 @@ void WriteClassState(JsonWriter& json, MControl& control)
         WriteChooser(json, *chooser);
     else if (auto* combo = dynamic_cast<lumo::MComboBox*>(&control))
         WriteCombo(json, *combo);
+    else if (auto* dropDown = dynamic_cast<lumo::CComboBoxList*>(&control))
+        WriteDropDownList(json, *dropDown);
     else if (auto* devices = dynamic_cast<lumo::CDeviceCtrl*>(&control))
         WriteDevices(json, *devices);
     else if (auto* check = dynamic_cast<lumo::CCheckButton*>(&control))
@@ -220,6 +237,7 @@ void WriteWindow(JsonWriter& json, lumo::HWND hwnd, const std::string& title)
     lumo::GetWindowRect(hwnd, &rect);
     json.BeginObject().Key("title").Value(title);
     json.Key("visible").Value(lumo::IsWindowVisible(hwnd)).Key("enabled").Value(lumo::IsWindowEnabled(hwnd));
+    json.Key("iconic").Value(lumo::IsIconic(hwnd));
     WriteRect(json, "rect", rect);
     json.Key("controls").BeginArray();
     if (dialog) {
@@ -249,14 +267,18 @@ std::string DescribeProgram(KeyboardDlg& dialog)
 {
     // Every window the program opens; popups of other titles are the toolkit's own.
     const std::string titles[] { lumo::Manager::GetDeviceName(), "CloseWindowTipDlg", "CustomKeyDlg", "MessageBox",
-        "WaitDlg", "Menu Window", "ComboWnd", "KeyboardTip Window" };
+        "WaitDlg", "Menu Window", "ComboWnd", "KeyboardTip Window", "FileChooserDlg" };
     JsonWriter json;
     json.BeginObject();
     WriteProgram(json, dialog);
     json.Key("windows").BeginArray();
     for (const std::string& title : titles) {
-        for (lumo::HWND hwnd : lumo::FindThreadWindows("LumoClient", title))
+        for (lumo::HWND hwnd : lumo::FindThreadWindows("LumoClient", title)) {
+            // Painted before it is described, so that what the answer says is also on the screen.
+            if (lumo::IsWindowVisible(hwnd))
+                lumo::UpdateWindow(hwnd);
             WriteWindow(json, hwnd, title);
+        }
     }
     json.EndArray().EndObject();
     return json.Text();

@@ -5,7 +5,7 @@
 //
 //   {"program": {"tasks" (device tasks queued or running), "wait_box", "page", "keyboard"
 //                (an interface was found), "connection_mode", "profile"},
-//    "windows": [{"title", "visible", "enabled", "rect": [l, t, r, b] (screen),
+//    "windows": [{"title", "visible", "enabled", "iconic" (minimised), "rect": [l, t, r, b] (screen),
 //                 "controls": [{"id", "class", "parent" (ID of the owning control, -1 for
 //                               the window), "rect" (client), "visible" (own flag),
 //                               "shown" (it and every owner visible), "enabled", "text",

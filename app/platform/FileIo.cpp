@@ -15,7 +15,8 @@ namespace clavora {
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error)
 {
     bytes.clear();
-    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a pipe without a writer is refused below rather than waited on.
+    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (file.Get() < 0 || fstat(file.Get(), &st) != 0) {
         error = std::strerror(errno);

@@ -156,6 +156,9 @@ void InstanceListener::Serve(int client)
     bool finished = false;
     const std::string data = ReadAll(client, kMaxConnectionBytes, deadline, &finished);
     std::string answer;
+    // Handlers may wait for the window: past this, further lines of the connection are not
+    // handed on, so one peer cannot hold the listener with a long list of requests.
+    const auto handlingEnds = Clock::now() + std::chrono::milliseconds(kMaxHandlingMs);
     size_t pos = 0;
     while (pos < data.size()) {
         size_t end = data.find('\n', pos);
@@ -169,27 +172,41 @@ void InstanceListener::Serve(int client)
         pos = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const bool taken = line.size() <= kMaxLineLength && m_handler(line);
-        answer += taken ? "ok\n" : "ignored\n";
+        const bool handled = line.size() <= kMaxLineLength && Clock::now() < handlingEnds;
+        answer += handled ? m_handler(line) : std::string("ignored\n");
     }
-    SendAll(client, answer, deadline + std::chrono::milliseconds(kConnectionDeadlineMs));
+    // The handler may have waited for the window; the peer gets its own time to read.
+    SendAll(client, answer, Clock::now() + std::chrono::milliseconds(kConnectionDeadlineMs));
 }
 
 InstanceListener::SendResult InstanceListener::Send(const std::string& path, std::string_view line)
 {
+    const Exchange exchange = Ask(path, line, 2 * kConnectionDeadlineMs);
+    if (exchange.status != Exchange::Status::Answered)
+        return SendResult::NoListener;
+    return exchange.answer == "ok\n" ? SendResult::Taken : SendResult::Ignored;
+}
+
+InstanceListener::Exchange InstanceListener::Ask(const std::string& path, std::string_view line, int timeoutMs)
+{
+    Exchange exchange;
     sockaddr_un address;
     if (!MakeAddress(path, address))
-        return SendResult::NoListener;
+        return exchange;
     UniqueFd sock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!sock.IsValid() || connect(sock.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
-        return SendResult::NoListener;
+        return exchange;
     // Only hand commands to a program of our own user.
-    if (!PeerIsSameUser(sock.Get()))
-        return SendResult::NoListener;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(2 * kConnectionDeadlineMs);
+    if (!PeerIsSameUser(sock.Get())) {
+        exchange.status = Exchange::Status::OtherUser;
+        return exchange;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     SendAll(sock.Get(), std::string(line) + "\n", deadline);
     shutdown(sock.Get(), SHUT_WR);
-    return ReadAll(sock.Get(), 64, deadline) == "ok\n" ? SendResult::Taken : SendResult::Ignored;
+    exchange.status = Exchange::Status::Answered;
+    exchange.answer = ReadAll(sock.Get(), kMaxAnswerBytes, deadline);
+    return exchange;
 }
 
 } // namespace clavora

@@ -2,10 +2,11 @@
 
 // The local socket through which other processes of the same user talk to the running
 // program. The protocol is text: a client sends one short command per line and closes its
-// sending side; the listener answers each line with "ok" when the line was taken or
-// "ignored" when not, then closes. Peers of other users are dropped without an answer.
-// Connections are served one at a time with a deadline, so a silent or endless peer cannot
-// hold the listener for long.
+// sending side; the listener answers each line with what the handler returns for it ("ok"
+// when a command was taken, "ignored" when not; longer answers for requests that report),
+// then closes. Peers of other users are dropped without an answer. Connections are served one
+// at a time with a deadline for reading, so a silent or endless peer cannot hold the listener
+// for long; a handler that waits bounds its own wait.
 
 #include "platform/UniqueFd.h"
 
@@ -18,12 +19,17 @@ namespace clavora {
 
 class InstanceListener {
 public:
-    // Called on the listener thread for each received line; true when the line was taken.
-    using LineHandler = std::function<bool(std::string_view line)>;
+    // Called on the listener thread for each received line; returns the whole answer to it,
+    // line break included.
+    using LineHandler = std::function<std::string(std::string_view line)>;
 
-    static constexpr size_t kMaxLineLength = 64;
-    static constexpr size_t kMaxConnectionBytes = 1024;
+    static constexpr size_t kMaxLineLength = 1000;
+    static constexpr size_t kMaxConnectionBytes = 2048;
     static constexpr int kConnectionDeadlineMs = 1000;
+    // Lines of one connection that arrive for handling after this are ignored.
+    static constexpr int kMaxHandlingMs = 30000;
+    // The largest answer a client reads.
+    static constexpr size_t kMaxAnswerBytes = 4 << 20;
 
     InstanceListener() = default;
     ~InstanceListener();
@@ -39,6 +45,15 @@ public:
     // Client side: connects to the socket at path, checks that the listener belongs to this
     // user, sends one line and waits for the answer.
     static SendResult Send(const std::string& path, std::string_view line);
+
+    struct Exchange {
+        enum class Status { NoListener, OtherUser, Answered };
+        Status status = Status::NoListener;
+        std::string answer; // all the listener sent before closing (may be cut short)
+    };
+    // Client side, for requests with longer answers: like Send, but tells a listener of
+    // another user apart and returns the answer, waiting up to timeoutMs for all of it.
+    static Exchange Ask(const std::string& path, std::string_view line, int timeoutMs);
 
 private:
     void Run();

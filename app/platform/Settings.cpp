@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <glib.h>
 #include <memory>
@@ -152,29 +151,6 @@ int LanguageFromLocaleNames(const char* lcAll, const char* lcMessages, const cha
     const std::string_view language = name.substr(0, name.find_first_of(".@"));
     const bool simplifiedChinese = language == "zh" || language == "zh_CN" || language == "zh_SG";
     return simplifiedChinese ? kLanguageChinese : kLanguageEnglishUs;
-}
-
-int DecimalToInt(const std::string& text)
-{
-    size_t i = text.find_first_not_of(" \t\n\r\f\v");
-    if (i == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-')
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 } // namespace clavora

@@ -11,6 +11,8 @@
 // atomically, so a crash never leaves half a file; a write that cannot be done is skipped.
 // Called from the window thread only.
 
+#include "platform/DecimalText.h"
+
 #include <string>
 
 namespace clavora {
@@ -39,9 +41,5 @@ void WriteLanguageSetting(int lcid);
 // → 1033 (English).
 int LanguageFromLocale();
 int LanguageFromLocaleNames(const char* lcAll, const char* lcMessages, const char* lang);
-
-// Decimal text to int as the settings are read: leading white space, an optional sign, then
-// digits up to the first other character; no digits → 0; out of range → the nearest limit.
-int DecimalToInt(const std::string& text);
 
 } // namespace clavora

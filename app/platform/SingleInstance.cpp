@@ -74,19 +74,37 @@ void SingleInstance::SetMessageHandler(MessageHandler handler)
     }
 }
 
-bool SingleInstance::Deliver(std::string_view line)
+void SingleInstance::SetRequestHandler(std::shared_ptr<const RequestHandler> handler)
 {
-    const std::optional<InstanceMessage> message = ParseCommand(line);
-    if (!message)
-        return false;
+    std::lock_guard guard(m_queueLock);
+    m_requests = std::move(handler);
+}
+
+std::string SingleInstance::Deliver(std::string_view line)
+{
+    if (const std::optional<InstanceMessage> message = ParseCommand(line))
+        return Queue(*message) ? "ok\n" : "ignored\n";
+    std::shared_ptr<const RequestHandler> requests;
+    {
+        std::lock_guard guard(m_queueLock);
+        requests = m_requests;
+    }
+    std::optional<std::string> answer;
+    if (requests && *requests)
+        answer = (*requests)(line);
+    return answer ? *answer : "ignored\n";
+}
+
+bool SingleInstance::Queue(InstanceMessage message)
+{
     std::lock_guard guard(m_queueLock);
     if (m_handler) {
-        m_handler(*message);
+        m_handler(message);
         return true;
     }
     if (m_queue.size() >= kMaxQueued)
         return false;
-    m_queue.push_back(*message);
+    m_queue.push_back(message);
     return true;
 }
 

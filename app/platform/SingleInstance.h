@@ -12,7 +12,8 @@
 //   activate       bring the window to the front (sent by a second start)
 //   quit           end the program as its quit message does
 //   reload-texts   read every text again from the language file
-// Anything else is ignored.
+// Any other line goes to the request handler when one is set (clavoractl's requests), and
+// is ignored otherwise.
 //
 // Messages are queued until a consumer is registered, then handed to it in order.
 
@@ -21,6 +22,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +43,10 @@ public:
     // the queue's lock held: post the message on and return; never call back into this.
     using MessageHandler = std::function<void(InstanceMessage)>;
 
+    // Runs on the listener thread, without any lock of this object held, and may wait (for a
+    // bounded time); returns the whole answer to the line, or nothing to ignore it.
+    using RequestHandler = std::function<std::optional<std::string>(std::string_view line)>;
+
     // Messages beyond this many wait for no consumer and are dropped.
     static constexpr size_t kMaxQueued = 32;
 
@@ -53,6 +59,9 @@ public:
 
     // Registers the consumer and hands it every queued message; null queues again.
     void SetMessageHandler(MessageHandler handler);
+    // Registers the handler of other lines; null ignores them again. A call already running
+    // keeps its handler alive until it returns.
+    void SetRequestHandler(std::shared_ptr<const RequestHandler> handler);
 
     static std::string LockPath(const std::string& deviceName);
     static std::string SocketPath(const std::string& deviceName);
@@ -63,7 +72,8 @@ public:
     static const char* CommandWord(InstanceMessage message);
 
 private:
-    bool Deliver(std::string_view line);
+    std::string Deliver(std::string_view line);
+    bool Queue(InstanceMessage message);
 
     std::string m_name;
     UniqueFd m_lock;
@@ -71,6 +81,7 @@ private:
     std::mutex m_queueLock;
     std::deque<InstanceMessage> m_queue; // guarded by m_queueLock
     MessageHandler m_handler;            // guarded by m_queueLock
+    std::shared_ptr<const RequestHandler> m_requests; // guarded by m_queueLock
 };
 
 } // namespace clavora

@@ -18,7 +18,17 @@ ProfileListBinding::ProfileListBinding(KeyboardDlg& dlg, KeyPageControls& contro
     , m_c(controls)
     , m_names(controls.profileList)
     , m_model(dlg.GetStore(), m_names, *this)
+    , m_follower(dlg.GetStore(), m_model)
+    , m_field([this](const std::string& app) { OnApplicationChosen(app); })
 {
+}
+
+void ProfileListBinding::Reload()
+{
+    m_model.Load();
+    // The list shows the user's choice; the window in front may call for another profile.
+    m_follower.Apply();
+    ShowApplication();
 }
 
 LRESULT ProfileListBinding::OnList(UINT code, WPARAM, LPARAM lParam)
@@ -26,6 +36,7 @@ LRESULT ProfileListBinding::OnList(UINT code, WPARAM, LPARAM lParam)
     switch (code) {
     case lumo::NOTIFY_CLICK:
         m_model.Switch();
+        ShowApplication();
         return 1;
     case lumo::NOTIFY_EDITEND:
         m_model.EndRename(static_cast<int>(lParam));
@@ -53,6 +64,18 @@ LRESULT ProfileListBinding::OnRename()
     return 1;
 }
 
+void ProfileListBinding::OnApplicationChosen(const std::string& app)
+{
+    m_follower.Tie(m_model.SelectedProfile(), app);
+    ShowApplication();
+}
+
+void ProfileListBinding::ShowApplication()
+{
+    const int profile = m_model.SelectedProfile();
+    m_field.Show(profile > 0 ? m_follower.TiedApplication(profile) : std::string(), profile > 0);
+}
+
 // --- IProfileHost ---------------------------------------------------------------------------------
 
 int ProfileListBinding::CurrentProfile() const
@@ -68,6 +91,7 @@ void ProfileListBinding::SetCurrentProfile(int profile)
 void ProfileListBinding::LoadKeyPage()
 {
     m_dlg.GetKeyPage().Reload();
+    ShowApplication();
 }
 
 void ProfileListBinding::ArmKeyFilter()

@@ -101,8 +101,6 @@ void ProfileListModel::Add()
     m_list.Select(m_list.Count() - 1);
     m_host.EnableKeyPicture(true);
     m_host.SetCurrentProfile(id);
-    // The profile the page works on is the active one, also after the next start.
-    m_store.SetActiveProfile(id);
     ShowCurrent();
 }
 
@@ -125,12 +123,22 @@ void ProfileListModel::Delete()
     m_list.Remove(row);
     m_list.Select(row - 1);
     const int current = m_list.RowData(std::max(row - 1, 0));
+    // The key filter performs the profile shown rather than the deleted one. The store's active
+    // flag is left alone: the next list load makes the first profile active when the deleted
+    // one was.
     m_host.SetCurrentProfile(current);
-    // The deleted profile can be active no longer; the one shown takes its place, and the key
-    // filter performs it rather than the deleted one.
-    m_store.SetActiveProfile(current);
     ShowCurrent();
     m_host.WriteKeysToKeyboard();
+}
+
+void ProfileListModel::ShowImported(int profile, const std::string& name)
+{
+    m_list.Add(DisplayText(name), profile);
+    m_list.Select(m_list.Count() - 1);
+    m_host.EnableKeyPicture(true);
+    m_host.SetCurrentProfile(profile);
+    m_store.SetActiveProfile(profile);
+    ShowCurrent();
 }
 
 void ProfileListModel::Rename()
@@ -169,6 +177,23 @@ void ProfileListModel::Switch()
     m_host.SetCurrentProfile(id);
     m_store.SetActiveProfile(id);
     ShowCurrent();
+}
+
+void ProfileListModel::ShowProfile(int profile)
+{
+    const int row = RowOf(profile);
+    if (row < 0 || (profile == m_host.CurrentProfile() && m_list.Selection() == row))
+        return;
+    m_list.Select(row);
+    m_host.EnableKeyPicture(true);
+    m_host.SetCurrentProfile(profile);
+    ShowCurrent();
+}
+
+int ProfileListModel::SelectedProfile() const
+{
+    const int row = m_list.Selection();
+    return row < 0 ? 0 : m_list.RowData(row);
 }
 
 void ProfileListModel::ShowCurrent()

@@ -7,15 +7,11 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
-#include "profiles/XmlDocument.h"
 #include "startup/Language.h"
 
 namespace clavora {
 
 namespace {
-
-// Longer names would not fit the file names built from them.
-constexpr size_t kMaxDeviceNameBytes = 200;
 
 // Runs the main window until its modal run ends through the toolkit. The program's own exits
 // (close button, tray menu, quit message) end the process inside it.
@@ -33,27 +29,6 @@ int RunMainWindow(SingleInstance& instance)
 }
 
 } // namespace
-
-std::string ReadDeviceName(const std::string& configPath)
-{
-    XmlDocument config;
-    if (!config.Load(configPath) || !config.FindElem("config") || !config.IntoElem()
-        || !config.FindElem("software"))
-        return {};
-    std::string name = config.GetAttrib("name");
-    return IsUsableDeviceName(name) ? name : std::string();
-}
-
-bool IsUsableDeviceName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxDeviceNameBytes || name == "." || name == "..")
-        return false;
-    for (char c : name) {
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    }
-    return true;
-}
 
 int RunApplication(int, char**)
 {

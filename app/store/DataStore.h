@@ -5,13 +5,14 @@
 // the window thread and the device worker can both use it.
 //
 // Sections: opening and files · profiles · key assignments and key parameters ·
-// light records · per-key colours · macros and macro events · music layers.
+// light records · per-key colours · macros and macro events · music layers · exchange files.
 //
 // Results follow one rule set: an insert returns the new row id or 0; a write returns
 // whether its statement succeeded; a single-row read returns whether a row came back;
 // a list empties the caller's vector, fills it and returns the number of records. With no
 // file open every operation returns its failure value.
 
+#include "store/ExchangeRecords.h"
 #include "store/KeyAssignment.h"
 #include "store/KeyLight.h"
 #include "store/LightRecord.h"
@@ -63,6 +64,8 @@ public:
     // Removes only the profile row; its other rows stay.
     bool DeleteProfile(int profile);
     bool RenameProfile(int profile, const std::string& name);
+    // The application whose window in front makes this profile current; empty for none.
+    bool SetProfileApp(int profile, const std::string& app);
     // name is emptied when the profile does not exist.
     bool GetProfileName(int profile, std::string& name);
     int ListProfiles(std::vector<ProfileRecord>& out);
@@ -146,6 +149,19 @@ public:
     // Makes layer 1 of profile 1 the selected one.
     bool SelectMusicLayer();
     int GetSelectedMusicLayer();
+
+    // --- Exchange files: whole imports, all or nothing --------------------------------------
+
+    // Stores what a profile file brought as a new profile called `name`, in one transaction.
+    // Each macro is inserted with its events (record_index = position from 0), unless the store
+    // has a macro with the same name and the same id; the new id then replaces the file's id
+    // for the keys of type 3 that play it (a later macro of the same id wins). Each key is then
+    // saved as SaveKeyAssignment saves one. Returns the new profile's id and the new macros'
+    // ids in file order; 0, nothing stored and createdMacros untouched on any failure.
+    int ImportProfile(const std::string& name, const ProfileWithMacros& content, std::vector<int>& createdMacros);
+    // A new macro with its events (record_index = position from 0); its id, or 0 with nothing
+    // stored.
+    int ImportMacro(const MacroWithEvents& macro);
 
 private:
     DataStore() = default;

@@ -40,6 +40,12 @@ bool DataStore::RenameProfile(int profile, const std::string& name)
     return RunOk(m_db, "UPDATE t_profile_data SET name = ? WHERE profile = ?", name, profile);
 }
 
+bool DataStore::SetProfileApp(int profile, const std::string& app)
+{
+    std::lock_guard lock(m_lock);
+    return RunOk(m_db, "UPDATE t_profile_data SET app = ? WHERE profile = ?", app, profile);
+}
+
 bool DataStore::GetProfileName(int profile, std::string& name)
 {
     std::lock_guard lock(m_lock);

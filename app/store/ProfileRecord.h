@@ -10,7 +10,7 @@ struct ProfileRecord {
     int profile = 0; // row key
     std::string name;
     int status = 0; // 1 for the active profile, 0 for the others
-    std::string app; // written empty
+    std::string app; // the application it follows; empty for none
     int type = 0; // written 0
 
     bool operator==(const ProfileRecord&) const = default;

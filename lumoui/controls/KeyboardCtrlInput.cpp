@@ -24,7 +24,9 @@ constexpr COLORREF kNoColor = 0;
 
 void KeyboardCtrl::RequestRedraw()
 {
-    if (m_ticksRunning.load()) {
+    // Hover and clicks come in bursts; a tick paints them once. Without ticks to come (no
+    // animation timer, or this control's ticks stopped) they are painted at once.
+    if (IsRunTimer() && m_manager && m_manager->HasAnimationTimer()) {
         m_redrawPending = true;
         WakeTicks();
     } else {
@@ -300,7 +302,6 @@ bool KeyboardCtrl::NeedsTicks() const
 
 bool KeyboardCtrl::OnControlTimer()
 {
-    m_ticksRunning = true;
     bool repaint = m_redrawPending.exchange(false);
     if (IsVisible() && m_mode.load() == KBMODE_LIGHT) {
         std::lock_guard lock(m_lock);

@@ -578,8 +578,7 @@ bool MControl::RemoveControl(MControl* control)
     }
     // Deleted outside the lock: a tick may be walking this list right now.
     CRect vacated = control->IsVisible() ? control->GetRect() : CRect();
-    control->DetachFromManager();
-    delete control;
+    DeleteDetached({ control });
     if (!vacated.IsRectEmpty()) {
         UpdateControl(vacated, false, true);
     }
@@ -613,10 +612,7 @@ bool MControl::DeleteChildren(bool keepParts)
         std::lock_guard lock(m_areaLock);
         take(m_areaLayer);
     }
-    for (MControl* child : doomed) {
-        child->DetachFromManager();
-        delete child;
-    }
+    DeleteDetached(doomed);
     return !doomed.empty();
 }
 
@@ -662,7 +658,22 @@ MControl* MControl::CreateChildControl(
 
 LRESULT MControl::SendMessageW(UINT code, WPARAM wParam, LPARAM lParam)
 {
+    if (m_manager && m_manager->IsClosing()) {
+        return 0; // the window's handlers may already have let go of what they point to
+    }
     return m_parent ? m_parent->OnBaseMessage(m_id, code, wParam, lParam) : 0;
+}
+
+void DeleteDetached(const std::vector<MControl*>& controls)
+{
+    // All of them leave the manager (ending an open edit, whose handler may look at any of
+    // them) before the first one is deleted.
+    for (MControl* c : controls) {
+        c->DetachFromManager();
+    }
+    for (MControl* c : controls) {
+        delete c;
+    }
 }
 
 void MControl::SetManager(PaintManager* manager)

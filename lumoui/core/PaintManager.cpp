@@ -36,6 +36,7 @@ void PaintManager::Init(HWND hwnd, MWindow* dialog)
 {
     m_hwnd = hwnd;
     m_dialog = dialog;
+    m_closing = false;
     m_windowThread = std::this_thread::get_id();
     std::string arial = Manager::GetAppFolder() + "font/Arial.ttf";
     std::error_code ec;
@@ -157,8 +158,20 @@ MControl* PaintManager::GetControl(UINT id) const
     return nullptr;
 }
 
+void PaintManager::DropFocusWithin(MControl* control)
+{
+    for (const MControl* c = m_focus; c; c = dynamic_cast<const MControl*>(c->GetParantObject())) {
+        if (c == control) {
+            SetFocusControl(nullptr);
+            return;
+        }
+    }
+}
+
 bool PaintManager::RemoveControl(MControl* control)
 {
+    // While it can still be found: the handler of an edit that ends looks controls up.
+    DropFocusWithin(control);
     bool found = false;
     for (auto* layer : { &m_areaLayer, &m_controlLayer }) {
         std::recursive_mutex& lock = layer == &m_areaLayer ? m_areaLock : m_controlLock;
@@ -174,8 +187,7 @@ bool PaintManager::RemoveControl(MControl* control)
         return false;
     }
     CRect vacated = control->IsVisible() ? control->GetRect() : CRect();
-    control->DetachFromManager();
-    delete control;
+    DeleteDetached({ control });
     RepaintVacated(vacated);
     return true;
 }
@@ -201,12 +213,17 @@ void PaintManager::ClearLayer(std::vector<MControl*>& layer, std::recursive_mute
     std::vector<MControl*> doomed;
     {
         std::lock_guard guard(lock);
-        doomed.swap(layer);
+        doomed = layer;
     }
     for (MControl* c : doomed) {
-        c->DetachFromManager();
-        delete c;
+        DropFocusWithin(c);
     }
+    {
+        std::lock_guard guard(lock);
+        doomed.clear();
+        doomed.swap(layer);
+    }
+    DeleteDetached(doomed);
 }
 
 void PaintManager::ClearControls()
@@ -598,6 +615,12 @@ void PaintManager::OnDestroyMessage(HWND hwnd)
 
 void PaintManager::DestroyData()
 {
+    // An open edit ends, and tells the window so, while every control it may point to still
+    // exists; nothing that goes afterwards notifies anyone.
+    if (m_initialized && !m_closing) {
+        SetFocusControl(nullptr);
+    }
+    m_closing = true;
     // Ticks first: they reach into controls that are about to go.
     RKTimer::KillTimer();
     m_animTimerId = 0;

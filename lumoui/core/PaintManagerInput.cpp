@@ -141,6 +141,18 @@ LRESULT PaintManager::RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCACTIVATE:
         OnNcActivate(wParam != 0);
         return 1;
+    case WM_CAPTURECHANGED:
+        // Taken away by someone else (a release of our own clears m_captured first).
+        if (m_captured) {
+            CancelHeldInput();
+        }
+        return 1;
+    case WM_ENABLE:
+        // A disabled window gets no button release, so the press in progress ends now.
+        if (wParam == 0) {
+            CancelHeldInput();
+        }
+        return 1;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Key-downs never reach the default procedure, so Alt+F4 cannot close the window.
@@ -164,6 +176,11 @@ LRESULT PaintManager::RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnMouseMessage(msg, wParam, lParam);
     case WM_LUMO_DRAGTEST:
         return WouldDragAt(PointOf(lParam)) ? 1 : 0;
+    case WM_LUMO_DRAGSTART:
+        // A press on empty space still ends an open edit, as a press anywhere else does.
+        ClearTooltip();
+        SetFocusControl(nullptr);
+        return 1;
     case WM_LUMO_UPDATES:
         RunPendingUpdates();
         return 1;
@@ -315,8 +332,8 @@ void PaintManager::OnButtonDown(UINT msg, UINT flags, CPoint pt)
         }
     }
     if (m_wndDrag) {
-        ReleaseCapture();
         m_captured = false;
+        ReleaseCapture();
         m_buttonHeld = false;
         ::lumo::SendMessageW(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
     }
@@ -324,8 +341,8 @@ void PaintManager::OnButtonDown(UINT msg, UINT flags, CPoint pt)
 
 void PaintManager::OnLButtonUp(UINT flags, CPoint pt)
 {
-    ReleaseCapture();
     m_captured = false;
+    ReleaseCapture();
     m_buttonHeld = false;
     m_dragPending = false;
     MControl* hover = m_hover;
@@ -378,25 +395,33 @@ void PaintManager::OnKeyDown(UINT vk)
 void PaintManager::OnNcActivate(bool active)
 {
     if (!active) {
-        ClearTooltip();
-        m_tracking = false;
-        if (m_captured) {
-            ReleaseCapture();
-            m_captured = false;
-        }
-        bool held = m_buttonHeld;
-        m_buttonHeld = false;
-        m_dragPending = false;
-        if (MControl* hover = m_hover) {
-            m_hover = nullptr;
-            if (held) {
-                hover->OnLButtonUp(0, CPoint(-1, -1));
-            } else {
-                hover->OnMouseMove(0, CPoint(-1, -1));
-            }
-        }
+        CancelHeldInput();
     }
     Invalidate();
+}
+
+void PaintManager::CancelHeldInput()
+{
+    ClearTooltip();
+    m_tracking = false;
+    if (m_captured) {
+        // Cleared first: releasing sends WM_CAPTURECHANGED back here.
+        m_captured = false;
+        ReleaseCapture();
+    }
+    bool held = m_buttonHeld;
+    m_buttonHeld = false;
+    m_dragPending = false;
+    if (MControl* hover = m_hover) {
+        m_hover = nullptr;
+        // A release outside every control: a pressed button pops up without a click and a
+        // dragged thumb stops where it is.
+        if (held) {
+            hover->OnLButtonUp(0, CPoint(-1, -1));
+        } else {
+            hover->OnMouseMove(0, CPoint(-1, -1));
+        }
+    }
 }
 
 bool PaintManager::WouldDragAt(CPoint pt) const

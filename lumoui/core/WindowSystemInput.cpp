@@ -336,7 +336,11 @@ bool WindowSystem::IsNativeDragPoint(HWND hwnd, CPoint pt)
     if (!IsWindow(hwnd) || !IsEnabled(hwnd)) {
         return false;
     }
-    return Send(hwnd, WM_LUMO_DRAGTEST, 0, MAKELPARAM(pt.x, pt.y)) != 0;
+    if (Send(hwnd, WM_LUMO_DRAGTEST, 0, MAKELPARAM(pt.x, pt.y)) == 0) {
+        return false;
+    }
+    Send(hwnd, WM_LUMO_DRAGSTART, 0, MAKELPARAM(pt.x, pt.y));
+    return true;
 }
 
 HWND WindowSystem::SetCapture(HWND hwnd)

@@ -3,7 +3,7 @@
 
 #include "AssetFiles.h"
 #include "KeyboardPictures.h"
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -42,7 +42,7 @@ What a session offers:
 Every wait polls a condition with a deadline (`wait_for`); nothing sleeps for a fixed time.
 Deadlines grow with CLAVORA_E2E_TIMEOUT_SCALE. Rects are (left, top, right, bottom) in a
 window's client coordinates. Screenshots are `screen_image.Image`s. Programs used: Xvfb, openbox, xdotool, xprop, ImageMagick's
-`import`; pulseaudio, dbus-daemon, xfce4-panel (with xfconfd, started by the bus) and gdbus when a
+`import`, python3 (plain windows of other applications through libX11); pulseaudio, dbus-daemon, xfce4-panel (with xfconfd, started by the bus) and gdbus when a
 test asks for them.
 """
 
@@ -56,6 +56,7 @@ import signal
 import socket
 import sqlite3
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -699,6 +700,18 @@ class E2E:
         self.apps.append(app)
         self.xdotool("windowfocus", "--sync", app.window_id(title, timeout=40))
         return app
+
+    def start_x_window(self, instance, window_class, title):
+        """A plain window of another application (x_window.py) on this session's display, with
+        this WM_CLASS and title; returns its X window ID once it is mapped."""
+        self.start_display()
+        helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x_window.py")
+        proc = self._spawn([sys.executable, helper, instance, window_class, title], stdout=subprocess.PIPE)
+        window = proc.stdout.readline().decode().strip()
+        check(window.isdigit(), f"the window {title!r} did not come up")
+        wait_for(lambda: window in self.xdotool("search", "--onlyvisible", "--class", window_class, check_rc=False).split(),
+                 f"the window {title!r} mapped")
+        return window
 
     def write_settings(self, values):
         folder = os.path.join(self.env["XDG_CONFIG_HOME"], DEVICE_NAME)

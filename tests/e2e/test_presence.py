@@ -36,8 +36,12 @@ def test_attach_shows_key_page_and_detach_returns_home(e2e):
     app.emulator("attach 0")
     ui = app.wait_ui(lambda u: on_key_page(u, e2e), "the key page after attaching the keyboard")
     wait_for(lambda: app.state() == {"page": 1, "tabs": 1, "keyboard": 1, "visible": 1}, "the key page's state line")
-    keys = app.screenshot()
-    check(home.difference(keys, ui.rect(ctl.kTabBar)) > 0.05, "the tab bar is not drawn")
+    # The probe answers as soon as the controls are shown; the X server may show the frame a
+    # moment later.
+    def drawn_tab_bar():
+        shot = app.screenshot()
+        return shot if home.difference(shot, ui.rect(ctl.kTabBar)) > 0.05 else None
+    keys = wait_for(drawn_tab_bar, "the tab bar drawn")
     check(not keys.is_uniform(ui.rect(ctl.kKeyPicture)), "the keyboard picture is not drawn")
     check(len(ui.items(ctl.kKeyPicture)) > 80, "the keyboard picture has no keys")
 

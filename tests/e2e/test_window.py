@@ -39,9 +39,12 @@ def test_quit_from_another_process_ends_it(e2e):
 
 
 def test_close_prompt_hides_to_tray_and_activate_shows_again(e2e):
+    # Hiding needs a tray host to come back through (without one, closing minimises).
+    e2e.start_tray_host()
     app = e2e.start()
     app.click_control(ctl.kClose)
     ui = app.wait_ui(lambda u: u.has_window(PROMPT), "the close prompt")
+    check(not ui.controls(34, PROMPT), "the prompt says there is no tray although there is one")
     app.screenshot(PROMPT, save="close-prompt")
     check(ui.control(HIDE_CHOICE, PROMPT)["checked"] and not ui.control(QUIT_CHOICE, PROMPT)["checked"],
           "the prompt does not start with 'hide to the tray' chosen")

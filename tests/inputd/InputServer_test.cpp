@@ -204,6 +204,20 @@ TEST(InputServer, WhatTheProgramPressesIsReleasedWhenItGoesAway)
     EXPECT_TRUE(Eventually([&] { return rig.log.NothingHeld(); }));
 }
 
+// The program closes its link and opens it again (a start that timed out, a quit and a new
+// start in one process): the second connection is served like the first.
+TEST(InputServer, ALinkClosedAndOpenedAgainIsServedAgain)
+{
+    ServiceRig rig;
+    ServiceRig::Program program(rig.SocketPath());
+    ASSERT_TRUE(program.Open());
+    program.link.Close();
+    ASSERT_TRUE(program.Open());
+    EXPECT_TRUE(program.link.Arm({}));
+    ASSERT_TRUE(program.link.Keys().Key(kA, true));
+    EXPECT_EQ(rig.log.HeldKeys(), std::vector<int>{kA});
+}
+
 TEST(InputServer, RefusesMalformedRequestsWithAReason)
 {
     ServiceRig rig;

@@ -4,6 +4,8 @@
 #include "startup/Language.h"
 #include "support/StoreWithTexts.h"
 
+#include <sqlite3.h>
+
 namespace clavora::test {
 
 namespace {
@@ -113,7 +115,7 @@ TEST_F(KeyPageModelTest, RestoringAndDisabling)
     EXPECT_EQ(host.arms, 3);
 }
 
-TEST_F(KeyPageModelTest, TheFnKeyAndClicksBesideTheKeysAreRefused)
+TEST_F(KeyPageModelTest, TheFnKeyIsRefusedAndKeepsTheKeySelectedBeforeIt)
 {
     EXPECT_FALSE(Click(0));
     EXPECT_FALSE(Click(-1));
@@ -123,32 +125,35 @@ TEST_F(KeyPageModelTest, TheFnKeyAndClicksBesideTheKeysAreRefused)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], std::make_pair(365, 366));
     EXPECT_FALSE(picture.selected);
+    EXPECT_EQ(page.GetSelectedKey(), 0);
+    page.DisableKey();
+    EXPECT_EQ(RowCount(), 0u) << "nothing was selected before the Fn key";
 
-    // Nothing acts on the Fn key, nor on the key selected before it.
+    // The key selected before the Fn key stays the one the chooser and the menu act on.
     Click(kKeyA);
     Click(kFn);
+    EXPECT_FALSE(picture.selected);
+    EXPECT_EQ(page.GetSelectedKey(), kKeyA);
     page.Choose({ 5, 0, 0, "B" });
-    page.DisableKey();
-    page.RestoreDefaultKey();
-    EXPECT_TRUE(page.OnMenuCommand(KeyPageModel::kMenuAssignShortcut));
-    EXPECT_EQ(RowCount(), 0u);
-    EXPECT_TRUE(host.dialogs.empty());
-    EXPECT_EQ(host.arms, 0);
+    EXPECT_EQ(Row(kKeyA).macro_value, 5);
+    EXPECT_EQ(Row(kFn).macro_value, 0) << "the Fn key itself is never assigned";
+    EXPECT_EQ(host.arms, 1);
 }
 
-TEST_F(KeyPageModelTest, SelectingAKeyTicksItsChooserItemOnly)
+TEST_F(KeyPageModelTest, SelectingAKeyTicksTheChooserForAChooserFunctionOnly)
 {
     StoreRow(kKeyA, kKeyFunctionKey, kKeyB, "B");
     StoreRow(6, kKeyFunctionDisabled, 1, "");
     StoreRow(7, kKeyFunctionKey, 9, "F", 2);
+    StoreRow(8, kKeyFunctionKeyHigh, 600, "High");
     Click(kKeyA);
     EXPECT_EQ(chooser.tick.code, kKeyB);
-    Click(6);
-    EXPECT_EQ(chooser.tick.code, 0);
-    Click(kKeyA);
-    Click(7); // assigned in another profile only
-    EXPECT_EQ(chooser.tick.code, 0);
-    EXPECT_EQ(page.GetSelectedKey(), 7);
+    // Any other key leaves the tick as it was.
+    for (int key : { 6, 7, 8, 9 }) { // disabled, another profile's, type 12, no row
+        Click(key);
+        EXPECT_EQ(chooser.tick.code, kKeyB) << key;
+        EXPECT_EQ(page.GetSelectedKey(), key);
+    }
 }
 
 TEST_F(KeyPageModelTest, RefreshShowsEveryRowOfTheProfileOnLayerZero)
@@ -218,17 +223,42 @@ TEST_F(KeyPageModelTest, MenuCommands)
     EXPECT_FALSE(page.OnMenuCommand(610));
 }
 
-TEST_F(KeyPageModelTest, ASaveThatStoresNothingShowsTheKeyRestored)
+TEST_F(KeyPageModelTest, ASaveTheStoreRefusesKeepsThePreviousFunctionShown)
 {
     StoreRow(kKeyA, kKeyFunctionKey, kKeyB, "B");
     page.Refresh();
     Click(kKeyA);
+    ASSERT_EQ(chooser.tick.code, kKeyB);
+    const auto plant = [](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Store().GetPath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    plant("CREATE TRIGGER fault BEFORE INSERT ON t_key_macro_data BEGIN SELECT RAISE(ABORT, 'x'); END");
+    page.Choose({ 6, 0, 0, "C" });
+    EXPECT_EQ(Row(kKeyA).macro_value, kKeyB) << "the store kept the old row";
+    EXPECT_TRUE(picture.marks.contains(kKeyA));
+    EXPECT_EQ(picture.tips[kKeyA], std::make_pair(Text(205), std::string("B")));
+    EXPECT_EQ(chooser.tick.code, kKeyB);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], std::make_pair(934, 51));
+    EXPECT_EQ(host.arms, 0) << "nothing changed for the key filter";
+
+    // A restore the store refuses likewise shows the function the key still has.
+    plant("CREATE TRIGGER fault2 BEFORE DELETE ON t_key_macro_data BEGIN SELECT RAISE(ABORT, 'x'); END");
+    page.RestoreDefaultKey();
+    EXPECT_TRUE(picture.marks.contains(kKeyA));
+    EXPECT_EQ(picture.tips[kKeyA], std::make_pair(Text(205), std::string("B")));
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(page.GetSelectedKey(), kKeyA);
+
+    // Without a store nothing can be kept: the key shows as restored, with the message.
     Store().Close();
     page.Choose({ 6, 0, 0, "C" });
     EXPECT_FALSE(picture.marks.contains(kKeyA));
     EXPECT_FALSE(picture.tips.contains(kKeyA));
-    EXPECT_EQ(chooser.tick.code, 0);
-    EXPECT_EQ(host.arms, 1);
+    EXPECT_EQ(host.messages.size(), 3u);
 }
 
 } // namespace clavora::test

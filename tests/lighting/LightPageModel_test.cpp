@@ -162,6 +162,28 @@ TEST_F(LightPageTest, SelectingAModeWritesItUnlessTheVisualizerOrScreenLightTake
     }
 }
 
+TEST_F(LightPageTest, TheLiveEffectsShowStillKeysInTheirStartingColour)
+{
+    // A keyboard lighting the music itself shows it in the level colour; the streamed effects
+    // start black, without the preview animation a previous mode left behind.
+    struct Case {
+        int deviceType;
+        int mode;
+        lumo::COLORREF colour;
+    };
+    for (const Case& c : { Case { 201, kMusic, 0xFFFF00 }, Case { 201, kScreen, 0 }, Case { 101, kMusic, 0 },
+             Case { 101, kScreen, 0 } }) {
+        SCOPED_TRACE(testing::Message() << c.deviceType << " mode " << c.mode);
+        host.deviceType = c.deviceType;
+        Build();
+        ASSERT_TRUE(page.SelectMode(kWave));
+        ASSERT_TRUE(page.SelectMode(c.mode));
+        EXPECT_EQ(picture.mode, PictureRecorder::Mode::Colours);
+        for (const auto& [code, colour] : picture.Colours())
+            EXPECT_EQ(colour, c.colour) << "key " << code;
+    }
+}
+
 TEST_F(LightPageTest, EachParameterIsStoredThenWritten)
 {
     struct Case {

@@ -178,6 +178,62 @@ TEST_F(PaintManagerTest, PressedControlKeepsGettingMovesOutsideItsRect)
     EXPECT_EQ(Pm().GetHoverControl(), nullptr);
 }
 
+// The window manager takes a press on empty space for a window move and the press never
+// arrives; an open edit must still end there as it does on any other press.
+TEST_F(PaintManagerTest, APressTheWindowManagerTakesStillDropsTheFocus)
+{
+    HWND h = Open();
+    TestControl* c = m_dlg->Add(5, CRect(10, 10, 60, 40));
+    headless::Click(h, 20, 20);
+    headless::PumpMessages();
+    ASSERT_EQ(Pm().GetFocusControl(), c);
+    headless::WindowManagerPress(h, 200, 200);
+    headless::PumpMessages();
+    EXPECT_EQ(headless::GetDragCount(h), 1);
+    EXPECT_EQ(Pm().GetFocusControl(), nullptr);
+}
+
+// The program disables its window around every device task; a release that happens meanwhile
+// never arrives, and neither does one after the capture was taken away.
+TEST_F(PaintManagerTest, APressCutShortEndsOnceWithoutAClick)
+{
+    HWND h = Open();
+    TestDialog other;
+    HWND o = other.Open(CRect(500, 0, 600, 100));
+    Flush();
+    const std::function<void()> cuts[] = {
+        [&] {
+            EnableWindow(h, false);
+            headless::MouseUp(h, 20, 20);
+            headless::PumpMessages();
+            EnableWindow(h, true);
+        },
+        [&] {
+            SetCapture(o);
+            headless::MouseUp(h, 20, 20);
+        },
+    };
+    for (size_t i = 0; i < std::size(cuts); ++i) {
+        m_dlg->m_notes.clear();
+        TestControl* c = m_dlg->Add(5 + static_cast<UINT>(i), CRect(10, 10, 60, 40));
+        headless::MouseDown(h, 20, 20);
+        headless::PumpMessages();
+        ASSERT_TRUE(c->m_pressed) << i;
+        cuts[i]();
+        headless::PumpMessages();
+        EXPECT_FALSE(c->m_pressed) << i << ": the control heard the press end";
+        EXPECT_EQ(c->m_lastPoint, CPoint(-1, -1)) << i;
+        EXPECT_EQ(m_dlg->Count(NOTIFY_CLICK), 0) << i;
+        EXPECT_EQ(Pm().GetHoverControl(), nullptr) << i;
+        // Nothing is held any more: the next click is an ordinary one.
+        ReleaseCapture();
+        headless::Click(h, 20, 20);
+        headless::PumpMessages();
+        EXPECT_EQ(m_dlg->Count(NOTIFY_CLICK), 1) << i;
+        Pm().RemoveControl(c);
+    }
+}
+
 TEST_F(PaintManagerTest, WheelDeltaCountsWholeNotches)
 {
     HWND h = Open();

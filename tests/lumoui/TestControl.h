@@ -11,6 +11,7 @@
 #include "lumoui/MDialog.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
     lumo::LRESULT OnMessage(lumo::UINT id, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override
     {
         m_notes.push_back(Note { id, code, wParam, lParam });
+        if (m_onNote) {
+            m_onNote(m_notes.back());
+        }
         return 0;
     }
     // Messages of the application range (WM_APP and above) reaching the window.
@@ -108,6 +112,7 @@ public:
     }
 
     std::vector<Note> m_notes;
+    std::function<void(const Note&)> m_onNote; // a handler of the application's kind
     std::vector<lumo::MSG> m_appMessages;
     int m_initUI = 0;
     int m_uiSize = 0;

@@ -94,6 +94,24 @@ protected:
     MacroPageModel page { Store(), list, events, fields, host };
 };
 
+TEST_F(MacroPageModelTest, ImportedMacrosAreListedAndShownWhenAsked)
+{
+    const int first = AddMacro("Macro 1", kTap);
+    page.Fill();
+    Click(first);
+    const int kept = AddMacro("宏 5", kTap, 3);
+    page.ShowImported(kept, "宏 5", false);
+    EXPECT_EQ(list.Texts(), (std::vector<std::string> { "Macro 1", "Macro 5" })) << "shown like every other name";
+    EXPECT_EQ(page.GetSelectedMacro(), first) << "a macro file's macro is listed only";
+
+    const int shown = AddMacro("Imported", kTap, 7);
+    page.ShowImported(shown, "Imported", true);
+    EXPECT_EQ(list.selection, 2);
+    EXPECT_EQ(page.GetSelectedMacro(), shown);
+    EXPECT_EQ(events.rows, kTap);
+    EXPECT_EQ(fields.playCount, 7);
+}
+
 // --- Naming ---------------------------------------------------------------------------------------
 
 TEST_F(MacroPageModelTest, NewMacrosTakeTheSmallestFreeNumber)

@@ -130,7 +130,7 @@ TEST_F(DialogsTest, ClosePromptShowsAndStoresTheChoice)
             ClickAt(prompt, 290, 165);
         });
         CloseWindowTipDlg prompt;
-        prompt.Run(nullptr);
+        prompt.Run(nullptr, true);
         EXPECT_EQ(quitChecked, c.quitChecked);
         EXPECT_EQ(ReadSetting(kSettingExitMode), c.want);
     }

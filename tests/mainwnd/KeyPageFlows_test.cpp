@@ -124,24 +124,10 @@ protected:
         lumo::headless::Click(Window(), at.x, at.y);
         Pump();
     }
-    // Runs `action` in whatever modal loop runs once a toolkit window with this title shows.
-    void WhenShown(const std::string& title, std::function<void()> action, int tries = 200)
-    {
-        m_driver->Post(
-            [this, title, action, tries] {
-                if (FindPopup(title))
-                    action();
-                else if (tries > 0)
-                    WhenShown(title, action, tries - 1);
-                else
-                    ADD_FAILURE() << title << " never showed";
-            },
-            0);
-    }
     // Right-clicks a key and picks a row of the key menu.
     void MenuOnKey(int usage, int row)
     {
-        WhenShown("Menu Window", [this, row] { ClickAt(FindPopup("Menu Window"), 60, 6 + 35 * row + 17); });
+        WhenShown("Menu Window", [this, row](lumo::HWND) { ClickAt(FindPopup("Menu Window"), 60, 6 + 35 * row + 17); });
         ClickKey(usage, true);
         Pump();
     }
@@ -261,10 +247,10 @@ TEST_F(KeyPageFlowTest, VolumeUpIsAConsumerUsageWhileTheKeyIsHeld)
 TEST_F(KeyPageFlowTest, ShortcutFourteenFromTheCustomKeyDialog)
 {
     // In the dialog: open the choices, take the fourteenth, OK.
-    WhenShown(CustomKeyDlg::kWindowTitle, [this] {
+    WhenShown(CustomKeyDlg::kWindowTitle, [this](lumo::HWND) {
         const lumo::HWND dialog = FindPopup(CustomKeyDlg::kWindowTitle);
         ClickAt(dialog, 300, 194);
-        WhenShown("ComboWnd", [this, dialog] {
+        WhenShown("ComboWnd", [this, dialog](lumo::HWND) {
             lumo::headless::KeyDown(lumo::VK_END);
             lumo::headless::KeyDown(lumo::VK_UP);
             lumo::headless::KeyDown(lumo::VK_RETURN);
@@ -296,9 +282,9 @@ TEST_F(KeyPageFlowTest, AMacroWithoutEventsIsRefusedAndCancelKeepsTheKey)
     Choose(kKeyB);
     Store().CreateMacro("Macro 1");
     bool refused = false;
-    WhenShown(CustomKeyDlg::kWindowTitle, [&] {
+    WhenShown(CustomKeyDlg::kWindowTitle, [&](lumo::HWND) {
         const lumo::HWND dialog = FindPopup(CustomKeyDlg::kWindowTitle);
-        WhenShown(CUIMessageBox::kWindowTitle, [&, dialog] {
+        WhenShown(CUIMessageBox::kWindowTitle, [&, dialog](lumo::HWND) {
             refused = true;
             ClickAt(FindPopup(CUIMessageBox::kWindowTitle), 190, 175);
             // Still open after the message; its close button cancels.
@@ -365,9 +351,9 @@ TEST_F(KeyPageFlowTest, DeletingAProfileWritesTheCurrentOneIntoTheKeyboard)
 
     // Confirm, then let the worker write the keyboard while the wait box shows.
     bool waited = false;
-    WhenShown(CUIMessageBox::kWindowTitle, [&] {
+    WhenShown(CUIMessageBox::kWindowTitle, [&](lumo::HWND) {
         ClickAt(FindPopup(CUIMessageBox::kWindowTitle), 120, 175);
-        WhenShown(WaitDlg::kWindowTitle, [&] {
+        WhenShown(WaitDlg::kWindowTitle, [&](lumo::HWND) {
             waited = true;
             for (int i = 0; i < 50 && !m_dlg->GetTaskQueue().IsEmpty(); ++i)
                 m_dlg->RunWorkerCycle();

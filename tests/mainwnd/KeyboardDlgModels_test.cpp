@@ -24,7 +24,7 @@ constexpr int kTesselType = 101;
 constexpr int kKeyA = 4;
 constexpr int kKeyB = 5;
 // The Tessel 87's light modes in its description, by their name texts.
-const std::vector<std::string> kTesselModeNames { "404", "402", "401", "407", "408" };
+const std::vector<std::string> kTesselModeNames { "404", "402", "401", "407", "408", "409" };
 
 // The key table entry of a key on the Tessel 87 (its key_index in the layout, 2 bytes each).
 std::vector<uint8_t> TableEntry(const Emulator& emulator, const KeyboardModel& model, int code)
@@ -88,7 +88,7 @@ TEST_F(ReportModelWindow, TheAttachedModelsDescriptionStoreAndPagesAreLoaded)
     EXPECT_EQ(modeNames, kTesselModeNames);
     auto* modes = dynamic_cast<lumo::DListBox*>(Control(ctl::kModeList));
     ASSERT_NE(modes, nullptr);
-    EXPECT_EQ(modes->GetItemCount(), 5);
+    EXPECT_EQ(modes->GetItemCount(), static_cast<int>(kTesselModeNames.size()));
 
     auto* devices = dynamic_cast<lumo::CDeviceCtrl*>(Control(ctl::kDeviceList));
     ASSERT_NE(devices, nullptr);

@@ -12,6 +12,7 @@
 #include "mainwnd/CUIMessageBox.h"
 #include "mainwnd/CloseWindowTipDlg.h"
 #include "mainwnd/ControlIds.h"
+#include "mainwnd/FileChooserDlg.h"
 #include "mainwnd/PageKit.h"
 #include "mainwnd/PrivateMessages.h"
 #include "platform/Autostart.h"
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 #include "startup/Language.h"
@@ -29,6 +31,11 @@
 namespace clavora::test {
 
 namespace {
+
+lumo::MDialog* DialogOf(lumo::HWND hwnd)
+{
+    return dynamic_cast<lumo::MDialog*>(reinterpret_cast<lumo::MWindow*>(lumo::GetWindowLongPtrW(hwnd, lumo::GWLP_USERDATA)));
+}
 
 std::string TitleOf(lumo::MControl* control)
 {
@@ -161,20 +168,26 @@ TEST_F(KeyboardDlgTest, CloseButtonFollowsExitMode)
     struct Case {
         const char* exitMode;
         const char* prompt; // what happens to the prompt: "", "quit", "hide", "outside"
+        bool tray;          // a tray host shows the icon
         bool hidden;
+        bool minimised;
         bool quits;
         int storedAfter;
     } cases[] = {
-        { "1", "", true, false, 1 },
-        { "2", "", false, true, 2 },
-        { "0", "hide", true, false, 1 },
-        { "0", "quit", false, true, 2 },
+        { "1", "", true, true, false, false, 1 },
+        // Without a tray host a hidden window could not be found again.
+        { "1", "", false, false, true, false, 1 },
+        { "2", "", true, false, false, true, 2 },
+        { "0", "hide", true, true, false, false, 1 },
+        { "0", "hide", false, false, true, false, 1 },
+        { "0", "quit", false, false, false, true, 2 },
         // The prompt closed from elsewhere stores nothing, and the program then quits.
-        { "0", "outside", false, true, 0 },
+        { "0", "outside", true, false, false, true, 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.exitMode) + " " + c.prompt);
+        SCOPED_TRACE(std::string(c.exitMode) + " " + c.prompt + (c.tray ? " with a tray" : " without a tray"));
         WriteSetting(kSettingExitMode, c.exitMode);
+        m_services->trayShown = c.tray;
         Open();
         const std::string prompt = c.prompt;
         bool prompted = false;
@@ -183,6 +196,8 @@ TEST_F(KeyboardDlgTest, CloseButtonFollowsExitMode)
                 const lumo::HWND dialog = FindPopup(CloseWindowTipDlg::kWindowTitle);
                 ASSERT_NE(dialog, nullptr);
                 prompted = true;
+                // The prompt says what hiding does without a tray host.
+                EXPECT_EQ(DialogOf(dialog)->GetControl(CloseWindowTipDlg::kNoTrayTipId) != nullptr, !c.tray);
                 if (prompt == "outside") {
                     lumo::PostMessageW(dialog, lumo::WM_CLOSE, 0, 0);
                     return;
@@ -195,6 +210,7 @@ TEST_F(KeyboardDlgTest, CloseButtonFollowsExitMode)
         Pump();
         EXPECT_EQ(prompted, !prompt.empty());
         EXPECT_EQ(m_dlg->IsWindowVisible(), !c.hidden);
+        EXPECT_EQ(m_dlg->IsIconic(), c.minimised);
         EXPECT_EQ(m_services->endCodes, c.quits ? std::vector<int> { 0 } : std::vector<int> {});
         EXPECT_EQ(ReadSetting(kSettingExitMode), c.storedAfter);
         m_dlg->Shutdown();
@@ -222,6 +238,7 @@ TEST_F(KeyboardDlgTest, QuitMessageNeedsItsParameter)
 TEST_F(KeyboardDlgTest, AHiddenWindowComesBackFromTheTrayOrAnotherStart)
 {
     WriteSetting(kSettingExitMode, "1");
+    m_services->trayShown = true;
     Open();
     const std::pair<lumo::UINT, lumo::LPARAM> ways[] { { msg::kTrayCallback, lumo::WM_LBUTTONDOWN },
         { msg::kTrayCallback, lumo::WM_LBUTTONDBLCLK }, { msg::kActivate, 0 } };
@@ -290,14 +307,38 @@ TEST_F(KeyboardDlgTest, RoutingResults)
         { 999, lumo::NOTIFY_CLICK, 0 },
         { ctl::kClose, lumo::NOTIFY_PRESS, 0 },
         { ctl::kBrightnessLabel, lumo::NOTIFY_CLICK, 0 },
-        // Features still to come answer 0.
-        { ctl::kProfileImport, lumo::NOTIFY_CLICK, 0 },
-        { ctl::kMacroImport, lumo::NOTIFY_CLICK, 0 },
         { ctl::kMacroList, lumo::NOTIFY_RCLICK, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Notify(c.id, c.code), c.want) << c.id << " code " << c.code;
     EXPECT_TRUE(m_services->endCodes.empty());
+}
+
+TEST_F(KeyboardDlgTest, TheExchangeButtonsAskForAFile)
+{
+    // No desktop portal: the program's own chooser.
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    Open();
+    RunTasks();
+    for (const lumo::UINT id : { ctl::kProfileImport, ctl::kProfileExport, ctl::kMacroImport }) {
+        SCOPED_TRACE(id);
+        bool asked = false;
+        WhenShown(FileChooserDlg::kWindowTitle, [&](lumo::HWND chooser) {
+            asked = true;
+            lumo::PostMessageW(chooser, lumo::WM_KEYDOWN, lumo::VK_ESCAPE, 0);
+        });
+        EXPECT_EQ(Notify(id, lumo::NOTIFY_CLICK), 1);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(FindPopup(FileChooserDlg::kWindowTitle), nullptr);
+    }
+    // Without a selected macro there is nothing to export: the message says so.
+    std::string message;
+    WhenShown(CUIMessageBox::kWindowTitle, [&](lumo::HWND box) {
+        message = TitleOf(DialogOf(box)->GetControl(32));
+        lumo::PostMessageW(box, lumo::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(Notify(ctl::kMacroExport, lumo::NOTIFY_CLICK), 1);
+    EXPECT_EQ(message, Text(540));
 }
 
 TEST_F(KeyboardDlgTest, SettingsTheRoutingStoresItself)

@@ -13,6 +13,7 @@
 #include "startup/Language.h"
 #include "store/DataStore.h"
 
+#include <chrono>
 #include <deque>
 
 namespace clavora::test {
@@ -194,6 +195,27 @@ void MainWndTest::ClickAt(lumo::HWND hwnd, int x, int y)
 {
     lumo::headless::MouseMove(hwnd, x, y);
     lumo::headless::Click(hwnd, x, y);
+}
+
+void MainWndTest::WhenShown(const std::string& title, std::function<void(lumo::HWND)> action,
+    std::chrono::milliseconds patience)
+{
+    LookFor(title, std::move(action), std::chrono::steady_clock::now() + patience);
+}
+
+void MainWndTest::LookFor(const std::string& title, std::function<void(lumo::HWND)> action,
+    std::chrono::steady_clock::time_point deadline)
+{
+    m_driver->Post(
+        [this, title, action, deadline] {
+            if (const lumo::HWND popup = FindPopup(title))
+                action(popup);
+            else if (std::chrono::steady_clock::now() < deadline)
+                LookFor(title, action, deadline);
+            else
+                ADD_FAILURE() << title << " never showed";
+        },
+        0);
 }
 
 lumo::HWND MainWndTest::FindPopup(const std::string& title)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ public:
     // Over the stand-ins on `device`; one that cannot open when the virtual device does not work.
     std::unique_ptr<IInputLink> CreateInputLink() override;
     std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEventHandler) override { return nullptr; }
+    // Whether a tray host is taken to show the icon (there is none in these tests).
+    bool IsTrayShown(const TrayIcon*) const override { return trayShown; }
     bool StartHotplug(HotplugCallback callback) override;
     void StopHotplug() override;
     bool OpenUrl(const std::string& url) override;
@@ -48,6 +51,7 @@ public:
     KeyboardHid hid;
     VHidev device;
     bool virtualDeviceWorks = true;
+    bool trayShown = false;
     std::vector<int> endCodes;
     std::vector<std::string> openedUrls;
     FakeSleepWatcher* sleep = nullptr; // the window's, while it has one
@@ -87,6 +91,11 @@ protected:
     void ClickAt(lumo::HWND hwnd, int x, int y);
     // The first top-level toolkit window with this title, or null.
     static lumo::HWND FindPopup(const std::string& title);
+    // Runs `action` in whatever modal loop runs once a toolkit window with this title shows, and
+    // fails the test when none showed in time. Patience is time, not trips through the queue: a
+    // loop that waits for a thread spins many trips before the window comes on a busy machine.
+    void WhenShown(const std::string& title, std::function<void(lumo::HWND)> action,
+        std::chrono::milliseconds patience = std::chrono::seconds(30));
 
     TempDir m_dir;
     ScopedEnv m_config { "XDG_CONFIG_HOME", (m_dir.Path() / "config").string() };
@@ -94,6 +103,10 @@ protected:
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<KeyboardDlg> m_dlg;
     std::unique_ptr<ModalDriver> m_driver;
+
+private:
+    void LookFor(const std::string& title, std::function<void(lumo::HWND)> action,
+        std::chrono::steady_clock::time_point deadline);
 };
 
 } // namespace clavora::test

@@ -4,7 +4,7 @@
 #include "lumoui/CArea.h"
 #include "lumoui/MTabLayout.h"
 #include "mainwnd/ControlIds.h"
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <filesystem>
 

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/InstanceListener.h"
+
 #include "support/Received.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -164,6 +166,35 @@ TEST_F(SingleInstanceTest, QueueIsBoundedWithoutAConsumer)
     Inbox inbox;
     instance.SetMessageHandler(inbox.Handler());
     EXPECT_EQ(inbox.Now().size(), SingleInstance::kMaxQueued);
+}
+
+TEST_F(SingleInstanceTest, OtherLinesGoToTheRequestHandlerWhichAnswersThemWhole)
+{
+    SingleInstance instance(m_name);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Role::Primary);
+    const std::string path = SingleInstance::SocketPath(m_name);
+    const auto ask = [&](std::string_view line) { return InstanceListener::Ask(path, line, kLivenessMs).answer; };
+    EXPECT_EQ(ask("report"), "ignored\n"); // nobody takes requests yet
+
+    std::vector<std::string> asked;
+    instance.SetRequestHandler(std::make_shared<const SingleInstance::RequestHandler>(
+        [&](std::string_view line) -> std::optional<std::string> {
+            asked.emplace_back(line);
+            if (line != "report")
+                return std::nullopt;
+            return "a\t1\nok\n";
+        }));
+    EXPECT_EQ(ask("report"), "a\t1\nok\n");
+    EXPECT_EQ(ask("bogus"), "ignored\n");
+    // The three commands stay the instance's own; the handler never sees them.
+    Inbox inbox;
+    instance.SetMessageHandler(inbox.Handler());
+    EXPECT_EQ(ask("activate"), "ok\n");
+    EXPECT_EQ(inbox.WaitFor(1), std::vector { InstanceMessage::Activate });
+    EXPECT_EQ(asked, (std::vector<std::string> { "report", "bogus" }));
+
+    instance.SetRequestHandler(nullptr);
+    EXPECT_EQ(ask("report"), "ignored\n");
 }
 
 TEST_F(SingleInstanceTest, ACrashedFirstInstanceDoesNotBlockTheNextStart)

@@ -1,3 +1,4 @@
+#include "profiles/ApplicationFollower.h"
 #include "profiles/ProfileListModel.h"
 #include "startup/Language.h"
 #include "support/NameListRecorder.h"
@@ -110,7 +111,7 @@ TEST_F(ProfileListModelTest, NamesAreShownInTheCurrentLanguage)
 
 TEST_F(ProfileListModelTest, AddingTakesTheFirstFreeNumberAndMakesTheProfileCurrent)
 {
-    Insert({ "Profile 1", "Profile 3" });
+    const std::vector<int> ids = Insert({ "Profile 1", "Profile 3" });
     model.Load();
     model.Add();
     ASSERT_EQ(list.Count(), 3);
@@ -119,7 +120,7 @@ TEST_F(ProfileListModelTest, AddingTakesTheFirstFreeNumberAndMakesTheProfileCurr
     EXPECT_EQ(StoredName(added), "Profile 2");
     EXPECT_EQ(list.selection, 2);
     EXPECT_EQ(list.current, added);
-    EXPECT_EQ(Store().GetActiveProfile(), added);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]) << "adding leaves the active flag alone";
     EXPECT_EQ(list.loadedProfiles.back(), added);
     EXPECT_EQ(list.armedProfiles.back(), added);
     EXPECT_TRUE(list.keyboardWrites.empty()) << "adding does not write the keyboard";
@@ -195,7 +196,7 @@ TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.selection, 1);
     EXPECT_EQ(list.current, ids[1]);
-    EXPECT_EQ(Store().GetActiveProfile(), ids[1]);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]) << "deleting leaves the active flag alone";
     EXPECT_EQ(list.loadedProfiles.back(), ids[1]);
     EXPECT_EQ(list.armedProfiles.back(), ids[1]);
     EXPECT_EQ(list.keyboardWrites, std::vector<int> { ids[1] });
@@ -209,6 +210,32 @@ TEST_F(ProfileListModelTest, DeletingSelectsTheRowBeforeAndWritesTheKeyboard)
     EXPECT_EQ(list.selection, -1);
     EXPECT_EQ(list.current, ids[1]);
     EXPECT_EQ(list.rows[0].id, ids[1]);
+    EXPECT_EQ(Store().GetActiveProfile(), 0) << "the active profile is gone";
+
+    // The next load makes the first profile active again.
+    model.Load();
+    EXPECT_EQ(Store().GetActiveProfile(), ids[1]);
+    EXPECT_EQ(list.selection, 0);
+}
+
+TEST_F(ProfileListModelTest, AnImportedProfileBecomesCurrentAndActive)
+{
+    const std::vector<int> ids = Insert({ "Profile 1", "Profile 2" });
+    model.Load();
+    const int imported = Store().InsertProfile("Profile 7", "");
+    SetCurrentLanguage(2052);
+    model.ShowImported(imported, "Profile 7");
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.rows[2].text, Text(65) + " 7") << "shown like every other name";
+    EXPECT_EQ(list.rows[2].id, imported);
+    EXPECT_EQ(list.selection, 2);
+    EXPECT_EQ(list.current, imported);
+    EXPECT_EQ(Store().GetActiveProfile(), imported);
+    EXPECT_EQ(list.loadedProfiles.back(), imported);
+    EXPECT_EQ(list.armedProfiles.back(), imported);
+    EXPECT_TRUE(list.pictureEnabled);
+    EXPECT_TRUE(list.keyboardWrites.empty());
+    EXPECT_NE(ids[0], imported);
 }
 
 TEST_F(ProfileListModelTest, DeletingNeedsTwoRowsAndASelection)
@@ -253,6 +280,90 @@ TEST(ProfileNameTest, RefusedNames)
     EXPECT_TRUE(ProfileListModel::IsRefusedName("大大的", kBlocked));
     EXPECT_FALSE(ProfileListModel::IsRefusedName("Work", kBlocked));
     EXPECT_FALSE(ProfileListModel::IsRefusedName("配置方案 1", kBlocked));
+}
+
+// --- Profiles that follow the application in front ------------------------------------------------
+
+class ApplicationFollowerTest : public ProfileListModelTest {
+protected:
+    void SetUp() override
+    {
+        ProfileListModelTest::SetUp();
+        ids = Insert({ "a", "b", "c" });
+        model.Load();
+        ASSERT_TRUE(follower.Tie(ids[1], "  Gamewin "));
+        list.armedProfiles.clear();
+    }
+
+    static AppWindow Window(const char* windowClass) { return { windowClass, "", "", "", 0 }; }
+
+    std::vector<int> ids;
+    ApplicationFollower follower { Store(), model };
+};
+
+TEST_F(ApplicationFollowerTest, TiedApplicationInFrontMakesItsProfileCurrentUntilAnotherComes)
+{
+    EXPECT_EQ(follower.TiedApplication(ids[1]), "Gamewin");
+
+    follower.OnActiveWindow(Window("Gamewin"));
+    EXPECT_EQ(list.current, ids[1]);
+    EXPECT_EQ(list.selection, 1);
+    EXPECT_EQ(list.loadedProfiles.back(), ids[1]);
+    // The user's choice stays in the store for the next start.
+    EXPECT_EQ(Store().GetActiveProfile(), ids[0]);
+
+    // Another window of the same application changes nothing.
+    follower.OnActiveWindow({ "Gamewin", "gamewin", "Menu", "", 0 });
+    follower.OnActiveWindow(Window("XTerm"));
+    EXPECT_EQ(list.current, ids[0]);
+    EXPECT_EQ(list.selection, 0);
+    follower.OnActiveWindow(AppWindow {});
+    EXPECT_EQ(list.armedProfiles, (std::vector<int> { ids[1], ids[0] }));
+    EXPECT_TRUE(list.keyboardWrites.empty());
+}
+
+TEST_F(ApplicationFollowerTest, ReloadAndTiesFollowTheWindowInFront)
+{
+    follower.OnActiveWindow(Window("Gamewin"));
+    // A reload (a keyboard coming back) shows the user's choice; the window in front wins.
+    model.Load();
+    EXPECT_EQ(list.current, ids[0]);
+    follower.Apply();
+    EXPECT_EQ(list.current, ids[1]);
+
+    // Untied while in front: back to the user's choice.
+    ASSERT_TRUE(follower.Tie(ids[1], ""));
+    EXPECT_EQ(list.current, ids[0]);
+    EXPECT_EQ(follower.TiedApplication(ids[1]), "");
+    // Tied while in front: switches at once.
+    ASSERT_TRUE(follower.Tie(ids[2], "gamewin"));
+    EXPECT_EQ(list.current, ids[2]);
+    EXPECT_FALSE(follower.Tie(0, "x"));
+}
+
+TEST_F(ApplicationFollowerTest, ClickWhileFollowingBecomesTheChoiceToComeBackTo)
+{
+    follower.OnActiveWindow(Window("Gamewin"));
+    list.selection = 2;
+    model.Switch();
+    follower.OnActiveWindow(Window("XTerm"));
+    EXPECT_EQ(list.current, ids[2]);
+    EXPECT_EQ(Store().GetActiveProfile(), ids[2]);
+}
+
+TEST(ApplicationMatchTest, WindowsOfTheTiedApplication)
+{
+    const AppWindow firefox { "Firefox", "Navigator", "Start page", "firefox-esr", 42 };
+    const struct {
+        const char* tied;
+        bool matches;
+    } cases[] = {
+        { "Firefox", true }, { "firefox", true }, { "NAVIGATOR", true }, { "firefox-esr", true },
+        { " Firefox\t", true }, { "Fire", false }, { "Start page", false }, { "", false }, { "  ", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationFollower::IsTiedTo(c.tied, firefox), c.matches) << c.tied;
+    EXPECT_FALSE(ApplicationFollower::IsTiedTo("", AppWindow {}));
 }
 
 } // namespace clavora::test

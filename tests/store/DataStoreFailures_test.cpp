@@ -28,6 +28,7 @@ TEST_F(StoreFolderTest, WithNoFileOpenEveryOperationFails)
     EXPECT_EQ(s.InsertProfile("p", ""), 0);
     EXPECT_FALSE(s.DeleteProfile(1));
     EXPECT_FALSE(s.RenameProfile(1, "x"));
+    EXPECT_FALSE(s.SetProfileApp(1, "x"));
     EXPECT_FALSE(s.GetProfileName(1, text));
     EXPECT_EQ(text, "");
     EXPECT_EQ(s.ListProfiles(profiles), 0);

@@ -11,6 +11,9 @@ TEST_F(ProfilesTest, InsertListRenameAndDelete)
     EXPECT_EQ(Store().InsertProfile("配置 2", "app.exe"), 2);
     EXPECT_EQ(Store().InsertProfile("Profile 3", ""), 3);
     EXPECT_TRUE(Store().RenameProfile(3, "Renamed"));
+    EXPECT_TRUE(Store().SetProfileApp(1, "Firefox"));
+    EXPECT_TRUE(Store().SetProfileApp(3, "Game"));
+    EXPECT_TRUE(Store().SetProfileApp(3, ""));
     EXPECT_TRUE(Store().DeleteProfile(1));
 
     std::vector<ProfileRecord> profiles;

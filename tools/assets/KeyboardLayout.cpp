@@ -1,6 +1,6 @@
 #include "KeyboardLayout.h"
 
-#include "profiles/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <charconv>
 

@@ -170,6 +170,14 @@ void PaintComboBox(AssetWriter& out)
     }));
 }
 
+// The arrow inside an edit that opens a list of suggestions; the edit's frame is its plate.
+void PaintEditDropArrow(AssetWriter& out)
+{
+    out.Png("img_edit_drop.png", MakeStrip(20, 20, kButtonStates, [](cairo_t* cr, int state) {
+        DrawGlyph(cr, state == theme::kPressed ? Glyph::ChevronUp : Glyph::ChevronDown, 2, 2, 16, GlyphColour(state), 2);
+    }));
+}
+
 void PaintSpinArrows(AssetWriter& out)
 {
     const struct {
@@ -223,6 +231,7 @@ void PaintButtons(AssetWriter& out)
     PaintDirectionButtons(out);
     PaintActionButton(out);
     PaintComboBox(out);
+    PaintEditDropArrow(out);
     PaintSpinArrows(out);
     PaintSwitches(out);
     PaintKeyChooserCaps(out);

@@ -66,6 +66,23 @@ bool SawKey(const std::vector<int>& fds, int code, int value)
     return false;
 }
 
+// Waits up to a second for every node to report that its device is gone.
+bool HungUp(const std::vector<int>& fds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    std::size_t gone = 0;
+    while (gone < fds.size() && std::chrono::steady_clock::now() < deadline) {
+        gone = 0;
+        for (int fd : fds) {
+            pollfd p{fd, POLLIN, 0};
+            gone += ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) ? 1 : 0;
+        }
+        if (gone < fds.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return gone == fds.size();
+}
+
 int CheckVirtual()
 {
     VHidev device(std::make_unique<UhidBackend>());
@@ -111,11 +128,18 @@ int CheckVirtual()
         std::printf("%s: %s\n", probe.name, down && up ? "ok" : "FAIL");
         failures += down && up ? 0 : 1;
     }
+    // Readers get nothing from a node once its device is removed, not even the releases the
+    // kernel makes up for keys still down; so Release first writes every key up, and the
+    // removal is the last thing readers see.
     device.Key(4, true);
-    device.Release(); // removing the device must release the held key
+    SawKey(fds, KEY_A, 1);
+    device.ResetReports();
     const bool released = SawKey(fds, KEY_A, 0);
-    std::printf("key released when the device goes away: %s\n", released ? "ok" : "FAIL");
-    failures += released ? 0 : 1;
+    std::printf("held key released before the device goes away: %s\n", released ? "ok" : "FAIL");
+    device.CloseDevice();
+    const bool gone = HungUp(fds);
+    std::printf("readers told the device went away: %s\n", gone ? "ok" : "FAIL");
+    failures += released && gone ? 0 : 1;
     for (int fd : fds)
         ::close(fd);
     return failures == 0 ? 0 : 1;

@@ -25,7 +25,7 @@ int StreamingStep::CanvasRow(int row, int rowCount)
 
 void StreamingStep::SetLayout(const KeyboardModel& model)
 {
-    std::vector<int> keys, places;
+    std::vector<int> keys, places, columns, rows;
     for (int row = 0; row < model.rowCount; ++row) {
         for (int column = 0; column < model.columnCount; ++column) {
             const uint8_t code = model.GridAt(row, column);
@@ -37,11 +37,15 @@ void StreamingStep::SetLayout(const KeyboardModel& model)
                 continue;
             keys.push_back(code);
             places.push_back(x + y * kCanvasWidth);
+            columns.push_back(column);
+            rows.push_back(row);
         }
     }
     std::lock_guard lock(m_lock);
     m_keys = std::move(keys);
     m_places = std::move(places);
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
 }
 
 std::vector<protocol::KeyColour> StreamingStep::PaintFrame()
@@ -51,7 +55,12 @@ std::vector<protocol::KeyColour> StreamingStep::PaintFrame()
     {
         std::lock_guard lock(m_lock);
         m_colours.resize(m_places.size());
-        m_visualizer.ReadPixels(m_places, m_colours);
+        if (const screen::ScreenGrid* grid = m_screen.load()) {
+            for (size_t i = 0; i < m_colours.size(); ++i)
+                m_colours[i] = grid->Colour(m_columns[i], m_rows[i]);
+        } else {
+            m_visualizer.ReadPixels(m_places, m_colours);
+        }
         frame.reserve(m_keys.size());
         for (size_t i = 0; i < m_keys.size(); ++i)
             frame.push_back({ m_keys[i], m_colours[i] });

@@ -25,6 +25,9 @@ void MouseDown(HWND hwnd, int x, int y, bool right = false);
 void MouseUp(HWND hwnd, int x, int y, bool right = false);
 // Press and release at the same point.
 void Click(HWND hwnd, int x, int y, bool right = false);
+// A left press as a desktop's window manager sees it first: on a point that drags the window
+// the drag starts and the press is not delivered (counted by GetDragCount).
+void WindowManagerPress(HWND hwnd, int x, int y);
 void Wheel(HWND hwnd, int x, int y, int delta);
 void MouseLeave(HWND hwnd);
 // Keys go to the focus window. `usage` is the HID usage reported with the key.

@@ -266,7 +266,6 @@ private:
     CPoint m_frameCurrent;
     int m_tipShown = -1;
     std::unique_ptr<CKeyboardTips> m_tips;
-    std::atomic<bool> m_ticksRunning { false };
     std::atomic<bool> m_redrawPending { false };
 };
 

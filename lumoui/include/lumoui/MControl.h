@@ -294,6 +294,10 @@ private:
     std::shared_ptr<void> m_life = std::make_shared<int>(0);
 };
 
+// Deletes controls already taken out of their layer: every one leaves the manager first,
+// so an edit that ends on the way finds all of them still there.
+void DeleteDetached(const std::vector<MControl*>& controls);
+
 // 7. Relative positions ------------------------------------------------------------------------
 
 struct FS_POSITION_ITEM {

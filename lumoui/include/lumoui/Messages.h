@@ -105,6 +105,9 @@ constexpr UINT WM_USER_CLOSE = WM_USER + 66;
 constexpr UINT WM_LUMO_DRAGTEST = 0x03F0;
 // WM_LUMO_UPDATES: repaint requests made on another thread are waiting to be carried out.
 constexpr UINT WM_LUMO_UPDATES = 0x03F1;
+// WM_LUMO_DRAGSTART: the window manager took a press at this client point (lParam) to move
+// the window; the press itself never arrives.
+constexpr UINT WM_LUMO_DRAGSTART = 0x03F2;
 
 // WM_SIZE types
 constexpr UINT SIZE_RESTORED = 0;

@@ -176,6 +176,7 @@ public:
     void KillMTimer(UINT id);
     void AddMTimer(MControl* control);
     void WakeAnimation();
+    bool HasAnimationTimer() const { return m_animTimerId.load() != 0; }
     using RKTimer::OnMTimer;
     void OnMTimer(UINT id) override;
     bool IsTickWanted(UINT id) override;
@@ -196,8 +197,10 @@ public:
     // Tab focus cycling; true when the message was consumed.
     bool PreTranslateMessage(const MSG* msg);
     void OnDestroyMessage(HWND hwnd);
-    // Frees everything and returns to the inert state.
+    // Frees everything and returns to the inert state. The focus is taken away first, while
+    // every control exists; controls notify nothing from then on (IsClosing).
     void DestroyData();
+    bool IsClosing() const { return m_closing; }
 
 private:
     struct NativeTimer {
@@ -237,10 +240,15 @@ private:
     LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
     void OnKeyDown(UINT vk);
     void OnNcActivate(bool active);
+    // Ends a press or hover in progress without its release (deactivation, capture taken
+    // away, window disabled): the held control hears a release outside itself, once.
+    void CancelHeldInput();
     bool WouldDragAt(CPoint pt) const;
     void ClearLayer(std::vector<MControl*>& layer, std::recursive_mutex& lock);
     // Restales the controls over a rect a removed control left, and repaints it.
     void RepaintVacated(CRect rect);
+    // Takes the focus away when it is `control` or lies inside it.
+    void DropFocusWithin(MControl* control);
     void RepaintAll();
     const std::string* CacheFamily(const std::string& family);
 
@@ -249,6 +257,7 @@ private:
     MWindow* m_dialog = nullptr;
     std::thread::id m_windowThread;
     bool m_initialized = false;
+    bool m_closing = false;
     CRect m_captionRect;
     CSize m_maxSize;
     CSize m_minSize;

@@ -43,6 +43,16 @@ void Click(HWND hwnd, int x, int y, bool right)
     MouseUp(hwnd, x, y, right);
 }
 
+void WindowManagerPress(HWND hwnd, int x, int y)
+{
+    Sys().OnNativeMouseMove(hwnd, CPoint(x, y));
+    if (Sys().IsNativeDragPoint(hwnd, CPoint(x, y))) {
+        Sys().Backend().BeginNativeDrag(hwnd);
+        return;
+    }
+    Sys().OnNativeMouseButton(hwnd, CPoint(x, y), MouseButton::Left, true);
+}
+
 void Wheel(HWND hwnd, int x, int y, int delta) { Sys().OnNativeMouseWheel(hwnd, CPoint(x, y), delta); }
 void MouseLeave(HWND hwnd) { Sys().OnNativeMouseLeave(hwnd); }
 void KeyDown(UINT vk, UINT usage) { Sys().OnNativeKey(vk, usage, true, false); }

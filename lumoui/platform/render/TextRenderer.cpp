@@ -106,6 +106,9 @@ void TextRenderer::ApplyFont(PangoLayout* layout, const MFont& font)
         }
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
+    } else {
+        // A reused layout keeps no attributes of an earlier font or text.
+        pango_layout_set_attributes(layout, nullptr);
     }
 }
 

@@ -443,6 +443,11 @@ private:
         case SDL_TEXTEDITING:
             sink.OnNativeComposition(e.edit.text, e.edit.start);
             break;
+        case SDL_TEXTEDITING_EXT:
+            // A composition longer than the plain event's 31 bytes comes whole in this one.
+            sink.OnNativeComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+            SDL_free(e.editExt.text);
+            break;
         case SDL_WINDOWEVENT:
             DeliverWindowEvent(sink, e.window);
             break;
@@ -478,6 +483,7 @@ std::unique_ptr<WindowBackend> CreateSdlBackend()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // We draw every pixel ourselves and present small dirty rects: the plain window framebuffer
     // is enough. Left to decide, SDL may put an OpenGL renderer behind the window surface, which

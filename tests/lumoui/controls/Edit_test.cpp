@@ -228,6 +228,70 @@ TEST_F(EditTest, CompositionShowsUntilCommittedAndCommitsOnce)
     EXPECT_EQ(edit->GetEditText(), "x中");
 }
 
+// The window's handler of an ending edit reads other controls, as the program's do; closing
+// the window or removing the page that holds the edit must let it.
+TEST_F(EditTest, AnEditOpenAtTeardownEndsWhileEveryControlExists)
+{
+    const std::function<void()> teardowns[] = {
+        [&] { DestroyWindow(m_hwnd); },
+        [&] { m_dlg->GetPaintManager().RemoveControl(m_dlg->GetPaintManager().GetControl(20)); },
+    };
+    for (size_t i = 0; i < std::size(teardowns); ++i) {
+        OpenDialog(CRect(0, 0, 400, 300 + static_cast<int>(i))); // a fresh window each round
+        auto* page = Add<lumotest::TestControl>("CTestControl", 20, CRect(0, 0, 400, 300));
+        page->CreateChild("CTestControl", 21, CRect(0, 100, 50, 150));
+        page->CreateChild("MEdit", 22, CRect(10, 10, 210, 40));
+        Flush();
+        Click(50, 25);
+        Type("typed");
+        int endings = 0;
+        bool siblingThere = false;
+        m_dlg->m_onNote = [&](const lumotest::TestDialog::Note& note) {
+            if (note.code == NOTIFY_EDITEND) {
+                ++endings;
+                siblingThere = lumotest::TestControl::s_alive == 2 && m_dlg->GetControl(21);
+            }
+        };
+        teardowns[i]();
+        m_dlg->m_onNote = nullptr;
+        EXPECT_EQ(endings, 1) << i;
+        EXPECT_TRUE(siblingThere) << i << ": the edit ended after its page's other controls went";
+    }
+}
+
+// Committed text looks like typed text: the composition's underline goes with it.
+TEST_F(EditTest, CommittedCompositionLooksLikeTypedText)
+{
+    MEdit* typed = AddEdit(1, CRect(10, 10, 210, 40), "x");
+    MEdit* composed = AddEdit(2, CRect(10, 60, 210, 90), "x");
+    auto fill = [&](int top, bool compose) {
+        Click(50, top + 15);
+        Key(VK_END);
+        for (int round = 0; round < 3; ++round) {
+            if (compose) {
+                headless::Composition("ab", 2);
+                Flush();
+            }
+            headless::Text("ab");
+            Flush();
+        }
+        Key(VK_RETURN);
+        Flush();
+    };
+    fill(10, false);
+    fill(60, true);
+    Move(390, 290);
+    Flush();
+    ASSERT_EQ(typed->GetEditText(), "xababab");
+    ASSERT_EQ(composed->GetEditText(), "xababab");
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            ASSERT_EQ(headless::GetPixel(m_hwnd, 10 + x, 10 + y), headless::GetPixel(m_hwnd, 10 + x, 60 + y))
+                << "at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(EditTest, MouseDragSelectsAndAPressPlacesTheCaret)
 {
     MEdit* edit = AddEdit(1, CRect(10, 10, 310, 40), "drag over this");

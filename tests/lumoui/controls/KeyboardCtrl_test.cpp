@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace lumo;
@@ -62,6 +63,10 @@ protected:
         m_kb->SetKeyboardCtrlMode(KBMODE_SELECT);
         Flush();
     }
+
+    // The window's animation timer, with a period long enough that only the test's own
+    // OnTimer calls tick.
+    void StartAnimationTimer() { m_dlg->SetMTimer(3'600'000); }
 
     void Move(CPoint p)
     {
@@ -360,9 +365,9 @@ TEST_F(KeyboardCtrlTest, EmptyLightDataStopsTheAnimationAtFullAlpha)
     EXPECT_EQ(m_kb->GetFrameCount(), 0) << "no keys, no frames";
 }
 
-TEST_F(KeyboardCtrlTest, OnceTicksRunHoverIsRepaintedByTheNextTick)
+TEST_F(KeyboardCtrlTest, WhileTicksRunHoverIsRepaintedByTheNextTick)
 {
-    m_kb->OnTimer(); // ticks are running from now on
+    StartAnimationTimer();
     Move(Centre(1));
     EXPECT_EQ(m_kb->GetHoverItem(), 1);
     EXPECT_EQ(Outline(1), kPicture) << "the move itself asks for no repaint";
@@ -370,8 +375,29 @@ TEST_F(KeyboardCtrlTest, OnceTicksRunHoverIsRepaintedByTheNextTick)
     EXPECT_EQ(Outline(1), kOrange);
 }
 
+TEST_F(KeyboardCtrlTest, OnceTicksStopHoverAndClicksAreRepaintedAtOnce)
+{
+    const std::function<void()> stops[] = {
+        [&] { m_dlg->KillMTimer(m_dlg->GetMTimerID()); },
+        [&] { m_kb->SetRunTimer(false); },
+    };
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        StartAnimationTimer();
+        m_kb->SetRunTimer(true);
+        m_kb->OnTimer();
+        stops[i]();
+        Move(Centre(1));
+        Flush();
+        EXPECT_EQ(Outline(1), kOrange) << i << ": hover painted without a tick";
+        Move(Centre(0));
+        Flush();
+        EXPECT_EQ(Outline(1), kPicture) << i;
+    }
+}
+
 TEST_F(KeyboardCtrlTest, TicksAreNeededOnlyForAPendingRepaintOrAPlayingLight)
 {
+    StartAnimationTimer();
     m_kb->OnTimer();
     EXPECT_FALSE(m_kb->NeedsTicks()) << "an idle picture lets the animation timer sleep";
     Move(Centre(1));
