@@ -80,12 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     // A complete last line, so the server has something to answer for each one.
     const std::string sent = input + "\n";
-    send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
+    // The server may end the connection early (a line over the limit, the one request).
+    fuzz::SendAll(fd, sent.data(), sent.size());
     shutdown(fd, SHUT_WR);
-    std::string reply;
-    char buffer[4096];
-    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-        reply.append(buffer, static_cast<std::size_t>(n));
+    const std::string reply = fuzz::ReceiveAll(fd);
     close(fd);
 
     // What the server should have answered, line by line.

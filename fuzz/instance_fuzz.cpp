@@ -48,12 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Below the listener's limit, so it sees the end of what was sent.
     const std::size_t sent = std::min(size, InstanceListener::kMaxConnectionBytes - 1);
     if (sent > 0)
-        Check(send(fd, data, sent, MSG_NOSIGNAL) == static_cast<ssize_t>(sent));
+        Check(fuzz::SendAll(fd, data, sent));
     shutdown(fd, SHUT_WR);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(n));
+    const std::string answer = fuzz::ReceiveAll(fd);
     close(fd);
 
     std::size_t lines = 0;
