@@ -42,7 +42,8 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
     {
         std::lock_guard lock(m_mutex);
         for (Mode& mode : m_modes) {
-            if (!change.arrival && !mode.connected)
+            // A removal during a scan may concern a mode that scan is about to mark connected.
+            if (!change.arrival && !mode.connected && !m_scanning)
                 continue;
             if (!Matches(mode, path))
                 continue;
@@ -51,6 +52,8 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
                 task = kTaskRescanArrival;
             } else {
                 mode.connected = false;
+                // What the running scan found of it is out of date already.
+                mode.goneDuringScan = m_scanning;
                 m_notice = {2, mode.entry.mode};
                 task = kTaskRescanRemoval;
                 // Gone for good only when no other connection of the keyboard is left: a
@@ -106,6 +109,7 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
         std::lock_guard lock(m_mutex);
         // Changes from now on need a scan of their own.
         m_rescanQueued = false;
+        m_scanning = true;
         m_modelConnected = false;
     }
     hid.CloseAll();
@@ -132,8 +136,10 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
 
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_modes[i].found = found[i];
-        if (!found[i])
+        // A removal while the scan ran wins; the scan queued after it looks again.
+        const bool gone = std::exchange(m_modes[i].goneDuringScan, false);
+        m_modes[i].found = found[i] && !gone;
+        if (!m_modes[i].found)
             continue;
         m_modes[i].connected = true;
         m_modelConnected = true;
@@ -146,6 +152,7 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
             seen = Seen::Away;
     }
     m_interfaceFound = interfaceFound;
+    m_scanning = false;
 }
 
 int DevicePresence::ChooseDeviceTypeLocked() const

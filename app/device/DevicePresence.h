@@ -5,7 +5,8 @@
 //
 //   OnDeviceChange   window thread: matches an arrival or removal against the configured
 //                    modes and queues the rescan task, unless one is already waiting: a storm
-//                    of notifications costs one scan, which sees the state after all of them
+//                    of notifications costs one scan, which sees the state after all of them;
+//                    a change while a scan runs queues the next one, so none is lost
 //   Rescan           worker: reopens the keyboard's interfaces and marks the connected modes
 //   CheckConnection  worker, after every rescan: which attached model the program serves
 //                    (one of device type 201 first), which page state applies; queues the
@@ -115,6 +116,7 @@ private:
         DeviceEntry entry;
         bool connected = false; // set by a rescan that found it, cleared by its removal
         bool found = false;     // the last rescan found it
+        bool goneDuringScan = false; // removed while a rescan ran
     };
     // What the program knows of a model's state: whether it holds what was written into it.
     enum class Seen { Present, Away };
@@ -138,6 +140,7 @@ private:
     int m_pickedType = 0;         // guarded by m_mutex; the user's choice
     bool m_returned = false;      // guarded by m_mutex
     bool m_rescanQueued = false;  // guarded by m_mutex; a rescan task waits for the worker
+    bool m_scanning = false;      // guarded by m_mutex; a rescan is between its start and its result
     std::map<int, Seen> m_seen;   // guarded by m_mutex; by device type, models seen so far
 };
 

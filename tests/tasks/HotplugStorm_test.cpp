@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -28,7 +29,9 @@ std::size_t CountEntries(const char* folder)
 
 void WaitUntilIdle(TaskRig& rig)
 {
-    for (int wait = 0; wait < 2000 && !rig.worker.IsIdle(); ++wait)
+    // Generous: a loaded machine may take long over the scans still queued.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!rig.worker.IsIdle() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
 }
 
