@@ -32,6 +32,7 @@ bool KeyFilter::Open(std::function<void()> rearm)
 
 void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignment>& assignments)
 {
+    std::lock_guard armLock(m_armMutex);
     m_link->Keys().FindVirtualDevice();
 
     std::vector<WatchedKeyAction> table;
@@ -48,8 +49,9 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignmen
 
     // The same assignments again (a reconnection, a rescan, a storm of them): what the user and
     // a playing macro hold stays held. The link still gets the table, which it may have lost.
-    if (m_monitor.IsRunning() && map == handler.GetKeyMap()) {
+    if (m_monitor.IsRunning() && m_armedHandler == &handler && m_armedMap && map == *m_armedMap) {
         m_link->Arm(table);
+        ++m_arms;
         return;
     }
 
@@ -60,8 +62,11 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignmen
     m_link->Arm(table);
     // Events queued so far were meant for the key map being replaced.
     m_monitor.Clear();
+    m_armedHandler = &handler;
+    m_armedMap = map;
     handler.SetKeyMap(std::move(map));
     m_monitor.Start();
+    ++m_arms;
 }
 
 void KeyFilter::ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile, int layer)
@@ -73,6 +78,9 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile,
 
 void KeyFilter::DisarmKeyFilter()
 {
+    std::lock_guard armLock(m_armMutex);
+    m_armedHandler = nullptr;
+    m_armedMap.reset();
     m_monitor.Stop();
     m_monitor.Clear();
     if (m_link->IsOpen())

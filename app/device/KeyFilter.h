@@ -8,17 +8,20 @@
 
 #include "device/FilterMonitor.h"
 #include "device/IInputLink.h"
+#include "device/KeyHandler.h"
 #include "store/KeyAssignment.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace clavora {
 
 class DataStore;
-class KeyHandler;
 
 class KeyFilter {
 public:
@@ -47,6 +50,9 @@ public:
     void ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile, int layer);
     // Stops the monitor and clears the watched keys; every key passes through again.
     void DisarmKeyFilter();
+    // How many times the filter was armed, unchanged assignments included: what the UI probe
+    // shows, so a test knows a change was taken even when it let go of nothing.
+    std::uint64_t ArmCount() const { return m_arms.load(); }
 
     // Recording on (a recorder, called on a thread of the link) or off (empty): every key of
     // every keyboard goes to the recorder and none reaches the system.
@@ -62,6 +68,14 @@ public:
 private:
     std::unique_ptr<IInputLink> m_link;
     FilterMonitor m_monitor;
+
+    // What the filter was last armed with, and for which handler. Kept here rather than read
+    // back from the handler: a caller that changed the handler's map before arming would
+    // otherwise look like an unchanged profile and keep the old table.
+    std::mutex m_armMutex;
+    const KeyHandler* m_armedHandler = nullptr; // guarded by m_armMutex
+    std::optional<KeyMap> m_armedMap;           // guarded by m_armMutex; empty: not armed
+    std::atomic<std::uint64_t> m_arms{0};
 
     std::mutex m_recorderMutex;
     Recorder m_recorder; // guarded by m_recorderMutex
