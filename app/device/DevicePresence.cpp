@@ -3,6 +3,7 @@
 #include "platform/InterfacePath.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 namespace clavora {
@@ -37,10 +38,12 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
     if (path.find(kBluetoothHidService) != std::string::npos)
         return false; // the keyboard's Bluetooth side is not served
     int task = 0;
+    bool queued = false;
     {
         std::lock_guard lock(m_mutex);
         for (Mode& mode : m_modes) {
-            if (!change.arrival && !mode.connected)
+            // A removal during a scan may concern a mode that scan is about to mark connected.
+            if (!change.arrival && !mode.connected && !m_scanning)
                 continue;
             if (!Matches(mode, path))
                 continue;
@@ -49,6 +52,8 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
                 task = kTaskRescanArrival;
             } else {
                 mode.connected = false;
+                // What the running scan found of it is out of date already.
+                mode.goneDuringScan = m_scanning;
                 m_notice = {2, mode.entry.mode};
                 task = kTaskRescanRemoval;
                 // Gone for good only when no other connection of the keyboard is left: a
@@ -59,10 +64,12 @@ bool DevicePresence::OnDeviceChange(const HotplugEvent& change)
             }
             break;
         }
+        queued = std::exchange(m_rescanQueued, m_rescanQueued || task != 0);
     }
     if (task == 0)
         return false;
-    m_queueTask(task);
+    if (!queued)
+        m_queueTask(task);
     return true;
 }
 
@@ -72,6 +79,8 @@ void DevicePresence::OnResume()
         std::lock_guard lock(m_mutex);
         for (auto& [type, seen] : m_seen)
             seen = Seen::Away;
+        if (std::exchange(m_rescanQueued, true))
+            return;
     }
     m_queueTask(kTaskRescanArrival);
 }
@@ -98,6 +107,9 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
 {
     {
         std::lock_guard lock(m_mutex);
+        // Changes from now on need a scan of their own.
+        m_rescanQueued = false;
+        m_scanning = true;
         m_modelConnected = false;
     }
     hid.CloseAll();
@@ -124,8 +136,10 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
 
     std::lock_guard lock(m_mutex);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_modes[i].found = found[i];
-        if (!found[i])
+        // A removal while the scan ran wins; the scan queued after it looks again.
+        const bool gone = std::exchange(m_modes[i].goneDuringScan, false);
+        m_modes[i].found = found[i] && !gone;
+        if (!m_modes[i].found)
             continue;
         m_modes[i].connected = true;
         m_modelConnected = true;
@@ -138,6 +152,7 @@ void DevicePresence::Rescan(IPresenceHid& hid, IDeviceStateView& view)
             seen = Seen::Away;
     }
     m_interfaceFound = interfaceFound;
+    m_scanning = false;
 }
 
 int DevicePresence::ChooseDeviceTypeLocked() const

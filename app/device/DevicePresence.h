@@ -4,7 +4,9 @@
 // to do when HID interfaces come and go.
 //
 //   OnDeviceChange   window thread: matches an arrival or removal against the configured
-//                    modes and queues the rescan task
+//                    modes and queues the rescan task, unless one is already waiting: a storm
+//                    of notifications costs one scan, which sees the state after all of them;
+//                    a change while a scan runs queues the next one, so none is lost
 //   Rescan           worker: reopens the keyboard's interfaces and marks the connected modes
 //   CheckConnection  worker, after every rescan: which attached model the program serves
 //                    (one of device type 201 first), which page state applies; queues the
@@ -82,7 +84,7 @@ public:
     // The computer woke up: every model seen counts as gone, and a rescan is queued.
     void OnResume();
 
-    // True when the change matched a mode and queued a task.
+    // True when the change matched a mode; its rescan is queued, or already waiting.
     bool OnDeviceChange(const HotplugEvent& change);
     HotplugNotice LastNotice() const;
 
@@ -114,6 +116,7 @@ private:
         DeviceEntry entry;
         bool connected = false; // set by a rescan that found it, cleared by its removal
         bool found = false;     // the last rescan found it
+        bool goneDuringScan = false; // removed while a rescan ran
     };
     // What the program knows of a model's state: whether it holds what was written into it.
     enum class Seen { Present, Away };
@@ -136,6 +139,8 @@ private:
     int m_deviceType = 0;         // guarded by m_mutex
     int m_pickedType = 0;         // guarded by m_mutex; the user's choice
     bool m_returned = false;      // guarded by m_mutex
+    bool m_rescanQueued = false;  // guarded by m_mutex; a rescan task waits for the worker
+    bool m_scanning = false;      // guarded by m_mutex; a rescan is between its start and its result
     std::map<int, Seen> m_seen;   // guarded by m_mutex; by device type, models seen so far
 };
 

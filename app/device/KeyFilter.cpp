@@ -32,12 +32,8 @@ bool KeyFilter::Open(std::function<void()> rearm)
 
 void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignment>& assignments)
 {
+    std::lock_guard armLock(m_armMutex);
     m_link->Keys().FindVirtualDevice();
-
-    // Stop the monitor first: a handler still running could otherwise press a key again right
-    // after the reset below, with nothing left to release it.
-    m_monitor.Stop();
-    m_link->Keys().ResetReports();
 
     std::vector<WatchedKeyAction> table;
     KeyMap map;
@@ -50,11 +46,27 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, const std::vector<KeyAssignmen
         table.push_back({code, kKeyEntryKind, KeyHandler::ActionOf(assignment)});
         map[code] = assignment;
     }
+
+    // The same assignments again (a reconnection, a rescan, a storm of them): what the user and
+    // a playing macro hold stays held. The link still gets the table, which it may have lost.
+    if (m_monitor.IsRunning() && m_armedHandler == &handler && m_armedMap && map == *m_armedMap) {
+        m_link->Arm(table);
+        ++m_arms;
+        return;
+    }
+
+    // Stop the monitor first: a handler still running could otherwise press a key again right
+    // after the reset below, with nothing left to release it.
+    m_monitor.Stop();
+    m_link->Keys().ResetReports();
     m_link->Arm(table);
     // Events queued so far were meant for the key map being replaced.
     m_monitor.Clear();
+    m_armedHandler = &handler;
+    m_armedMap = map;
     handler.SetKeyMap(std::move(map));
     m_monitor.Start();
+    ++m_arms;
 }
 
 void KeyFilter::ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile, int layer)
@@ -66,6 +78,9 @@ void KeyFilter::ArmKeyFilter(KeyHandler& handler, DataStore& store, int profile,
 
 void KeyFilter::DisarmKeyFilter()
 {
+    std::lock_guard armLock(m_armMutex);
+    m_armedHandler = nullptr;
+    m_armedMap.reset();
     m_monitor.Stop();
     m_monitor.Clear();
     if (m_link->IsOpen())

@@ -51,7 +51,8 @@ void MacroPlayer::PlayMacro(int macroId, const KeepPlaying& keepPlaying)
     // On a busy machine an ordinary thread wakes milliseconds late; the reports should not.
     const RealtimeScope punctual;
     std::optional<DeviceClock::TimePoint> due;
-    for (int run = 0; run < macro.play_times; ++run) {
+    const int runs = std::min(macro.play_times, kMaxPlayTimes);
+    for (int run = 0; run < runs; ++run) {
         const bool complete = PlayOnce(macroId, due, keepPlaying);
         m_device.ResetReports();
         if (!complete)

@@ -29,6 +29,9 @@ public:
     using KeepPlaying = std::function<bool()>;
 
     static constexpr int kMinEventDelayMs = 5;
+    // The most repetitions the macro editor stores; a larger stored count (a damaged or foreign
+    // file) is held to it, so one macro cannot keep the worker busy for days.
+    static constexpr int kMaxPlayTimes = 99;
     // Long delays are waited in slices of this size so a stop does not wait them out.
     static constexpr int kDelaySliceMs = 100;
 

@@ -4,13 +4,9 @@
 #include "mainwnd/UiSnapshot.h"
 #include "platform/LocalSocket.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace clavora {
 
@@ -19,34 +15,10 @@ namespace {
 constexpr lumo::UINT kDescribeMessage = lumo::WM_APP + 1;
 // A busy window thread (a modal loop starting, a page being rebuilt) answers well within this.
 constexpr auto kAnswerDeadline = std::chrono::seconds(5);
-constexpr int kReadDeadlineMs = 2000;
 constexpr size_t kMaxRequest = 256;
-constexpr int kBacklog = 4;
-
-// The first line the client sends (without its newline); empty when none came in time.
-std::string ReadLine(int fd)
-{
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadDeadlineMs);
-    while (line.size() < kMaxRequest) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p { fd, POLLIN, 0 };
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            return {};
-        char buffer[64];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return {};
-        line.append(buffer, static_cast<size_t>(n));
-        if (const size_t end = line.find('\n'); end != std::string::npos) {
-            line.resize(end);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return line;
-        }
-    }
-    return {};
-}
+constexpr auto kRequestDeadline = std::chrono::seconds(2);
+// The serve thread waits for the window thread; more clients than this only queue up.
+constexpr size_t kMaxClients = 4;
 
 } // namespace
 
@@ -91,25 +63,25 @@ bool UiProbe::StartFromEnvironment()
 bool UiProbe::Start(const std::string& socketPath)
 {
     Stop();
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    m_wakeRead.Reset(wake[0]);
-    m_wakeWrite.Reset(wake[1]);
-    UniqueFd listen(ListenOnLocalSocket(socketPath, kBacklog));
-    if (!listen.IsValid())
-        return false;
     m_window = std::make_unique<Window>(*this);
     if (!m_window->Create(nullptr, "", 0, 0, lumo::CRect(0, 0, 1, 1))) {
         m_window.reset();
-        ::unlink(socketPath.c_str());
         return false;
     }
     m_hwnd.store(m_window->GetSafeHwnd());
-    m_path = socketPath;
-    m_listen = std::move(listen);
-    m_stopping = false;
-    m_thread = std::thread([this] { Serve(); });
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = false;
+    }
+    LineServer::Limits limits;
+    limits.maxClients = kMaxClients;
+    limits.maxLine = kMaxRequest;
+    limits.idleDeadline = kRequestDeadline;
+    limits.oneRequest = true;
+    if (!m_server.Start(socketPath, limits, [this](const std::string& request) { return Answer(request); })) {
+        Stop();
+        return false;
+    }
     return true;
 }
 
@@ -118,52 +90,20 @@ void UiProbe::Stop()
     // The window goes first, so no description starts while the thread ends.
     m_hwnd.store(nullptr);
     m_window.reset();
-    if (m_thread.joinable()) {
-        {
-            std::lock_guard lock(m_lock);
-            m_stopping = true;
-        }
-        m_answered.notify_all();
-        const char stop = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wakeWrite.Get(), &stop, 1);
-        m_thread.join();
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = true;
     }
-    if (!m_path.empty())
-        ::unlink(m_path.c_str());
-    m_path.clear();
-    m_listen.Reset();
-    m_wakeRead.Reset();
-    m_wakeWrite.Reset();
+    m_answered.notify_all();
+    m_server.Stop();
 }
 
-void UiProbe::Serve()
+std::string UiProbe::Answer(const std::string& request)
 {
-    for (;;) {
-        pollfd fds[2] { { m_wakeRead.Get(), POLLIN, 0 }, { m_listen.Get(), POLLIN, 0 } };
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[0].revents)
-            return;
-        if (fds[1].revents & POLLIN) {
-            UniqueFd client(::accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (client.IsValid())
-                Answer(client.Get());
-        }
-    }
-}
-
-void UiProbe::Answer(int client)
-{
-    const std::string request = ReadLine(client);
-    if (request != "dump") {
-        SendAll(client, "error: the probe knows only \"dump\"\n");
-        return;
-    }
+    if (request != "dump")
+        return "error: the probe knows only \"dump\"";
     const std::string description = RequestDescription();
-    SendAll(client, description.empty() ? "error: the window thread did not answer\n" : description + "\n");
+    return description.empty() ? "error: the window thread did not answer" : description;
 }
 
 std::string UiProbe::RequestDescription()

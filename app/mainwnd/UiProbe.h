@@ -2,22 +2,22 @@
 
 // UiProbe - lets whole-program tests read what the windows show. Only with CLAVORA_UI_PROBE
 // set in the environment: the program then listens on
-// $XDG_RUNTIME_DIR/<device name>-ui.sock (without XDG_RUNTIME_DIR, /tmp), owner-only. A
-// client sends "dump" and a newline and gets one line of JSON (UiSnapshot.h) before the
-// connection closes; anything else is answered with "error: ...". The probe changes nothing.
+// $XDG_RUNTIME_DIR/<device name>-ui.sock (without XDG_RUNTIME_DIR,
+// /tmp/<device name>-<uid>-ui.sock), for this user's processes only. A client sends "dump" and
+// a newline and gets one line of JSON (UiSnapshot.h) before the connection closes; anything
+// else is answered with "error: ...". The probe changes nothing.
 //
 // Threads: the socket is served on a thread of its own; the description is built on the window
 // thread, which the probe reaches by posting to a hidden window it creates there.
 
 #include "lumoui/Types.h"
-#include "platform/UniqueFd.h"
+#include "platform/LineServer.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace clavora {
 
@@ -42,8 +42,7 @@ public:
 private:
     class Window;
 
-    void Serve();
-    void Answer(int client);
+    std::string Answer(const std::string& request);
     // Serve thread: has the window thread describe the windows; empty when it did not answer
     // in time or the probe stops.
     std::string RequestDescription();
@@ -53,11 +52,7 @@ private:
     KeyboardDlg& m_dialog;
     std::unique_ptr<Window> m_window;
     std::atomic<lumo::HWND> m_hwnd { nullptr }; // read by the serve thread
-    std::string m_path;
-    UniqueFd m_listen;
-    UniqueFd m_wakeRead;
-    UniqueFd m_wakeWrite;
-    std::thread m_thread;
+    LineServer m_server;
 
     std::mutex m_lock;
     std::condition_variable m_answered;

@@ -1,5 +1,6 @@
 #include "mainwnd/UiSnapshot.h"
 
+#include "device/KeyFilter.h"
 #include "device/emulator/JsonWriter.h"
 #include "lumoui/CCheckButton.h"
 #include "lumoui/CColorButton.h"
@@ -258,6 +259,8 @@ void WriteProgram(JsonWriter& json, KeyboardDlg& dialog)
     json.Key("connection_mode").Value(dialog.GetConnectionMode());
     json.Key("profile").Value(dialog.GetCurrentProfile());
     json.Key("device_type").Value(dialog.GetCurrentDeviceType());
+    const KeyFilter* filter = dialog.GetKeyFilter();
+    json.Key("arms").Value(filter ? filter->ArmCount() : std::uint64_t{0});
     json.EndObject();
 }
 

@@ -25,14 +25,6 @@ struct KeyFileFree {
 };
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
 
-std::string ConfigHome()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config/";
-}
-
 // A '/' in the name would point into another folder.
 std::string FileName(const std::string& deviceName)
 {
@@ -70,7 +62,8 @@ Autostart::Autostart(std::string deviceName, std::string appFolder)
 
 std::string Autostart::GetFilePath() const
 {
-    return ConfigHome() + "autostart/" + FileName(m_deviceName);
+    const std::string home = GetConfigHome();
+    return home.empty() ? home : home + "/autostart/" + FileName(m_deviceName);
 }
 
 std::string Autostart::QuoteExecArgument(const std::string& path)
@@ -97,7 +90,7 @@ bool Autostart::IsEnabled() const
 bool Autostart::Enable() const
 {
     std::string path = GetFilePath();
-    if (!CreateFolderTree(path.substr(0, path.rfind('/'))))
+    if (path.empty() || !CreateFolderTree(path.substr(0, path.rfind('/'))))
         return false;
     KeyFilePtr file(g_key_file_new());
     std::string name = ValidUtf8Prefix(m_deviceName, kNameMaxChars);

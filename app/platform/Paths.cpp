@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace clavora {
 
@@ -26,6 +28,33 @@ bool IsFolder(const std::string& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Closes a folder of ours to everyone else; false when it is not a folder of this user.
+bool MakePrivate(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || chmod(path.c_str(), st.st_mode & 0700) == 0;
+}
+
+std::string PasswordDatabaseHome()
+{
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
+    for (;;) {
+        passwd entry {};
+        passwd* found = nullptr;
+        const int rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/')
+            return {};
+        return found->pw_dir;
+    }
 }
 
 std::string ExecutableFolder()
@@ -57,19 +86,36 @@ void SetAppFolderOverride(const std::string& folder)
     g_appFolderOverride = folder.empty() ? std::string() : WithTrailingSlash(folder);
 }
 
+std::string GetHomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    return PasswordDatabaseHome();
+}
+
+std::string GetConfigHome()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return xdg;
+    const std::string home = GetHomeFolder();
+    return home.empty() ? home : home + "/.config";
+}
+
 std::string GetDataFolder()
 {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+        base = GetHomeFolder();
+        if (base.empty())
+            return {};
+        base += "/.local/share";
     }
     return WithTrailingSlash(base) + lumo::Manager::GetDeviceName() + " Files/";
 }
 
-bool CreateFolderTree(const std::string& path)
+bool CreateFolderTree(const std::string& path, unsigned mode)
 {
     if (path.empty())
         return false;
@@ -77,10 +123,18 @@ bool CreateFolderTree(const std::string& path)
         return true;
     // Create each prefix that ends just before a '/', skipping the root.
     for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
-        mkdir(path.substr(0, pos).c_str(), 0755);
-    if (mkdir(path.c_str(), 0755) == 0)
+        mkdir(path.substr(0, pos).c_str(), mode);
+    if (mkdir(path.c_str(), mode) == 0)
         return true;
     return errno == EEXIST && IsFolder(path);
+}
+
+bool CreateDataFolder(const std::string& subfolder)
+{
+    const std::string folder = GetDataFolder();
+    if (!CreateFolderTree(folder, 0700) || !MakePrivate(folder))
+        return false;
+    return subfolder.empty() || (CreateFolderTree(folder + subfolder, 0700) && MakePrivate(folder + subfolder));
 }
 
 } // namespace clavora

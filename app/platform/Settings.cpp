@@ -32,15 +32,12 @@ using GStringPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
 enum class OpenState { Opened, Created, Failed };
 
-std::string ConfigHome()
+// Empty without a home folder: the settings then stay at their defaults.
+std::string SettingsFolder()
 {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config";
+    const std::string home = GetConfigHome();
+    return home.empty() ? home : home + "/" + lumo::Manager::GetDeviceName() + "/";
 }
-
-std::string SettingsFolder() { return ConfigHome() + "/" + lumo::Manager::GetDeviceName() + "/"; }
 
 bool IsUsableValueName(const std::string& name)
 {
@@ -53,6 +50,8 @@ OpenState OpenSettings(KeyFilePtr& file, bool createWhenMissing)
 {
     const std::string path = GetSettingsPath();
     file.reset(g_key_file_new());
+    if (path.empty())
+        return OpenState::Failed;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT)
@@ -87,7 +86,11 @@ std::string StoredValue(GKeyFile* file, const std::string& valueName)
 
 } // namespace
 
-std::string GetSettingsPath() { return SettingsFolder() + "settings.ini"; }
+std::string GetSettingsPath()
+{
+    const std::string folder = SettingsFolder();
+    return folder.empty() ? folder : folder + "settings.ini";
+}
 
 int ReadSetting(const std::string& valueName)
 {

@@ -51,7 +51,7 @@ int RunApplication(int, char**)
         SetCurrentLanguage(language);
 
     // The store puts its files here; a failure shows when the store opens.
-    CreateFolderTree(GetDataFolder() + "db");
+    CreateDataFolder("db");
 
     return RunMainWindow(instance);
 }

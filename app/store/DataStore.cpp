@@ -5,8 +5,12 @@
 #include "store/StoreQuery.h"
 #include "store/StoreSchema.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace clavora {
 
@@ -29,6 +33,20 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
+// Recorded macros are keystrokes, so the file is the user's alone. A new file is made 0600
+// before SQLite sees it (its log files take the file's mode); one an earlier run left readable
+// to others is narrowed.
+void KeepPrivate(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0600);
+    ::close(fd);
+}
+
 } // namespace
 
 DataStore& DataStore::GetInstance()
@@ -45,7 +63,8 @@ DataStore::~DataStore()
 
 std::string DataStore::GetPathForModel(const std::string& modelName)
 {
-    return GetDataFolder() + "db/" + modelName + "_data_v1.db";
+    const std::string folder = GetDataFolder();
+    return folder.empty() ? folder : folder + "db/" + modelName + "_data_v1.db";
 }
 
 std::string DataStore::GetPath() const
@@ -58,6 +77,12 @@ int DataStore::GetDeviceType() const
 {
     std::lock_guard lock(m_lock);
     return m_deviceType;
+}
+
+bool DataStore::HasWriteAheadLog() const
+{
+    std::lock_guard lock(m_lock);
+    return m_db.IsWriteAheadLogged();
 }
 
 bool DataStore::IsOpened() const
@@ -77,12 +102,12 @@ bool DataStore::OpenLocked(const std::string& modelName, int deviceType)
 {
     m_modelName = modelName;
     m_deviceType = deviceType;
-    if (!IsUsableModelName(modelName)) {
+    std::string path = IsUsableModelName(modelName) ? GetPathForModel(modelName) : std::string();
+    if (path.empty()) {
         CloseLocked();
         m_path.clear();
         return false;
     }
-    std::string path = GetPathForModel(modelName);
     if (m_db.IsOpen()) {
         if (path == m_path)
             return true;
@@ -90,8 +115,16 @@ bool DataStore::OpenLocked(const std::string& modelName, int deviceType)
         CloseLocked();
     }
     m_path = path;
-    CreateFolderTree(GetDataFolder() + "db");
-    return FileExists(m_path) ? OpenExisting() : CreateSchema();
+    CreateDataFolder("db");
+    KeepPrivate(m_path);
+    if (!(FileExists(m_path) ? OpenExisting() : CreateSchema()))
+        return false;
+    // The store still works on a rollback journal, but slower, and a power cut may cost the
+    // latest changes: say so rather than carry on as if nothing were different.
+    if (!m_db.IsWriteAheadLogged())
+        std::fprintf(stderr, "clavora: the store %s has no write-ahead log (journal mode \"%s\")\n", m_path.c_str(),
+            m_db.JournalMode().c_str());
+    return true;
 }
 
 bool DataStore::OpenExisting()
@@ -151,6 +184,8 @@ void DataStore::DeleteFiles(const std::string& path)
 {
     // The log files go too: a stale write-ahead log beside a new file would be replayed
     // into it.
+    if (path.empty())
+        return;
     std::error_code ec;
     for (const char* suffix : { "", "-wal", "-shm", "-journal" })
         std::filesystem::remove(path + suffix, ec);

@@ -44,6 +44,9 @@ public:
     bool Close();
     // Result of the last OpenForDevice, until Close.
     bool IsOpened() const;
+    // Whether the open file runs on its write-ahead log. Without one (SQLite refused the switch)
+    // the store still works on a rollback journal; the open reports it on stderr.
+    bool HasWriteAheadLog() const;
     // Deletes the model's file with its log files, closing it first when it is the open one.
     void DeleteForDevice(const std::string& modelName);
     // Deletes the current model's file and creates it again with the schema and no rows.
@@ -51,7 +54,7 @@ public:
     // Writes the default configuration rows (done once, with the first profile).
     void SeedDefaultConfig();
 
-    // GetDataFolder() + "db/<model>_data_v1.db".
+    // GetDataFolder() + "db/<model>_data_v1.db"; empty without a data folder.
     static std::string GetPathForModel(const std::string& modelName);
     std::string GetPath() const;
     int GetDeviceType() const;

@@ -2,6 +2,7 @@
 
 #include "store/SQLiteStatement.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace clavora {
@@ -20,6 +21,7 @@ void SQLiteDB::InterruptAndClose()
     // connection that goes away with the last of them.
     sqlite3_close_v2(m_handle);
     m_handle = nullptr;
+    m_journalMode.clear();
 }
 
 bool SQLiteDB::Open(const char* path, const std::string& key, int flags)
@@ -36,7 +38,17 @@ bool SQLiteDB::Open(const char* path, const std::string& key, int flags)
     // A write-ahead log keeps the file whole when the process dies or the power fails in the
     // middle of a write; NORMAL syncs only at checkpoints, so the editor's many small writes
     // stay cheap.
-    Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; ");
+    // The switch fails quietly when it cannot be made (another connection holds the file, no
+    // shared memory); asking afterwards tells the mode actually in force.
+    Exec("PRAGMA journal_mode = WAL");
+    Exec("PRAGMA journal_mode", [](void* mode, int columns, char** values, char**) {
+        if (columns > 0 && values[0])
+            *static_cast<std::string*>(mode) = values[0];
+        return 0;
+    }, &m_journalMode);
+    for (char& c : m_journalMode)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Exec("PRAGMA synchronous = NORMAL");
     if (!key.empty()) {
         // This build links plain SQLite, which cannot encrypt; opening the file unencrypted
         // while the caller asked for a key would be a silent downgrade.
@@ -53,6 +65,7 @@ bool SQLiteDB::Close()
     if (sqlite3_close(m_handle) != SQLITE_OK)
         return false;
     m_handle = nullptr;
+    m_journalMode.clear();
     return true;
 }
 

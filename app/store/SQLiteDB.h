@@ -24,6 +24,7 @@ public:
     // Opens path (UTF-8) with sqlite3_open_v2 flags, closing a connection that is still open
     // first. A null path or a failed open gives false and leaves the object closed. A key
     // cannot be applied (the files are plain SQLite databases), so a non-empty key fails too.
+    // The connection asks for a write-ahead log; whether it got one is IsWriteAheadLogged.
     bool Open(const char* path, const std::string& key, int flags);
     // False when SQLite refuses (statements still pending); the connection then stays open.
     // True when nothing was open.
@@ -38,6 +39,10 @@ public:
     int LastInsertRowId() const;
     // True while a transaction is open on the connection.
     bool InTransaction() const;
+    // The journal mode the open connection runs in ("wal", "delete", ...; lower case), empty
+    // when closed or when SQLite did not say.
+    const std::string& JournalMode() const { return m_journalMode; }
+    bool IsWriteAheadLogged() const { return m_journalMode == "wal"; }
 
     sqlite3* Handle() const { return m_handle; }
 
@@ -45,6 +50,7 @@ private:
     void InterruptAndClose();
 
     sqlite3* m_handle = nullptr;
+    std::string m_journalMode;
 };
 
 } // namespace clavora

@@ -37,18 +37,19 @@ def key_page(e2e):
 
 def release_all(reports, i):
     """Whether reports[i:i + 4] are the four empty reports of letting go of everything (which
-    every re-arming of the key filter writes, and every shortcut at its end)."""
+    re-arming the key filter with other assignments writes, and every shortcut at its end)."""
     run = reports[i:i + 4]
     return [r["id"] for r in run] == [1, 2, 3, 4] and all(not any(bytes.fromhex(r["hex"])) for r in run)
 
 
 def armed(app, action):
-    """Runs a UI action that changes what the keys do and waits until the key filter took it
-    (re-arming lets go of every virtual report)."""
+    """Runs a UI action that changes what the keys do and waits until the key filter took it.
+    The probe counts the filter's armings: one with the assignments it already has lets go of
+    nothing, so the virtual reports alone cannot tell."""
     app.emulator("clear")
+    before = app.ui().program["arms"]
     action()
-    app.wait_dump(lambda d: any(release_all(d["virtual_reports"], i) for i in range(len(d["virtual_reports"]))),
-                  "the key filter re-armed")
+    app.wait_ui(lambda u: u.program["arms"] > before, "the key filter re-armed")
     app.emulator("clear")
 
 

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Autostart.h"
+#include "platform/Settings.h"
+
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace clavora;
 using clavora::test::ScopedEnv;
@@ -42,4 +48,41 @@ TEST(DataFolder, IsNamedAfterTheDevice)
     ScopedEnv unset("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", "/home/u");
     EXPECT_EQ(GetDataFolder(), "/home/u/.local/share/Clavora Files/");
+}
+
+TEST(HomeFolder, WithoutHomeTheFoldersComeFromThePasswordDatabase)
+{
+    ScopedEnv home("HOME", std::nullopt);
+    ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string own = entry->pw_dir;
+    EXPECT_EQ(GetHomeFolder(), own);
+    EXPECT_EQ(GetDataFolder(), own + "/.local/share/Clavora Files/");
+    EXPECT_EQ(GetSettingsPath(), own + "/.config/Clavora/settings.ini");
+    EXPECT_EQ(Autostart("Clavora", "/opt/clavora/").GetFilePath(), own + "/.config/autostart/Clavora.desktop");
+    ScopedEnv relative("HOME", "somewhere"); // not absolute: the database again
+    EXPECT_EQ(GetHomeFolder(), own);
+}
+
+TEST(DataFolder, IsCreatedForTheUserAloneAndAnOpenOneIsClosed)
+{
+    TempDir dir;
+    ScopedEnv data("XDG_DATA_HOME", dir.File("share"));
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const std::string folder = GetDataFolder();
+    ASSERT_TRUE(CreateDataFolder("db"));
+    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(mode(folder + "db"), 0700u);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder + "db").c_str(), 0777), 0);
+    ASSERT_TRUE(CreateDataFolder("db"));
+    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(mode(folder + "db"), 0700u);
+    dir.Write("share/Clavora Files/file", "x");
+    EXPECT_FALSE(CreateDataFolder("file"));
 }

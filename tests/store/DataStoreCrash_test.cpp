@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "support/StressScale.h"
 
 #include <chrono>
 #include <csignal>
@@ -12,8 +13,8 @@ namespace clavora::test {
 namespace {
 
 constexpr const char* kCrashModel = "Crash";
-constexpr int kRuns = 50;
 constexpr int kKeysPerBatch = 104;
+constexpr int kAssignedKeys = 50;
 constexpr int kEventsPerBatch = 50;
 // Even runs kill at a random moment after the fork (often during the start or the very
 // first creation of the file), odd runs at a random moment after the first committed batch,
@@ -21,8 +22,9 @@ constexpr int kEventsPerBatch = 50;
 constexpr int kMaxKillDelayAfterForkUs = 15000;
 constexpr int kMaxKillDelayAfterFirstBatchUs = 8000;
 
-// The child: writes numbered batches (a colour set named after the batch, then the macro's
-// event list rewritten with the batch number) and reports each one once both are committed.
+// The child: writes numbered batches (a key assignment carrying the batch number, a colour set
+// named after the batch, then the macro's event list rewritten with the batch number) and
+// reports each one once all three are committed.
 [[noreturn]] void WriteBatches(int reportFd, int firstBatch)
 {
     DataStore& store = DataStore::GetInstance();
@@ -37,7 +39,13 @@ constexpr int kMaxKillDelayAfterFirstBatchUs = 8000;
         std::vector<MacroEvent> events;
         for (int i = 0; i < kEventsPerBatch; ++i)
             events.push_back(MacroEvent { 0, macro, 2 + i % 2, i, "K", batch, 5 });
-        if (store.InsertKeyLights(lights) != kKeysPerBatch || !store.ReplaceMacroEvents(macro, events))
+        KeyAssignment key;
+        key.profile = 1;
+        key.key_code = 1 + batch % kAssignedKeys;
+        key.macro_type = kKeyFunctionKey;
+        key.macro_value = batch;
+        if (store.SaveKeyAssignment(key) == 0 || store.InsertKeyLights(lights) != kKeysPerBatch
+            || !store.ReplaceMacroEvents(macro, events))
             _exit(3);
         if (write(reportFd, &batch, sizeof batch) != sizeof batch)
             _exit(4);
@@ -69,6 +77,13 @@ void ExpectCompleteBatches(const std::set<int>& reported, int lastReported)
         EXPECT_EQ(events[0][1], "1");
         EXPECT_GE(std::stoi(events[0][2]), lastReported);
     }
+    // One row per key, and the last committed assignment is there.
+    EXPECT_EQ(db.Int("SELECT count(*) FROM (SELECT 1 FROM t_key_macro_data GROUP BY profile, fn_layer, key_code "
+                     "HAVING count(*) > 1)"), 0);
+    if (lastReported != 0) {
+        EXPECT_GE(db.Int("SELECT macro_value FROM t_key_macro_data WHERE key_code = "
+                         + std::to_string(1 + lastReported % kAssignedKeys)), lastReported);
+    }
     EXPECT_EQ(db.Exec("DELETE FROM t_key_light_data"), SQLITE_OK);
 }
 
@@ -78,7 +93,9 @@ TEST_F(StoreFolderTest, AWriterKilledAtAnyMomentLeavesASoundFileWithWholeBatches
     std::uniform_int_distribution<int> delayAfterFork(0, kMaxKillDelayAfterForkUs);
     std::uniform_int_distribution<int> delayAfterFirstBatch(0, kMaxKillDelayAfterFirstBatchUs);
     int lastReported = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    const auto runs = StressCount(50, 1000);
+    std::size_t committed = 0;
+    for (int run = 0; run < runs; ++run) {
         ASSERT_TRUE(Store().Close());
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -110,12 +127,15 @@ TEST_F(StoreFolderTest, AWriterKilledAtAnyMomentLeavesASoundFileWithWholeBatches
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
         while (readReport()) { }
         close(fds[0]);
+        committed += reported.size();
 
         ASSERT_TRUE(Store().OpenForDevice(kCrashModel)) << "run " << run;
         ExpectCompleteBatches(reported, lastReported);
         if (HasFatalFailure() || HasNonfatalFailure())
             FAIL() << "after run " << run;
     }
+    PrintFigure("store under kill -9", std::to_string(runs) + " writers killed, " + std::to_string(committed)
+        + " committed batches checked whole, every open and integrity check passed");
 }
 
 } // namespace

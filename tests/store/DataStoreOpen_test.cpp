@@ -1,6 +1,9 @@
 #include "StoreTestSupport.h"
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
+#include <sys/stat.h>
 #include <utility>
 
 namespace clavora::test {
@@ -303,6 +306,56 @@ TEST_F(StoreFolderTest, AFileWrittenByAnotherBuildOpensAndReads)
     EXPECT_EQ(Store().GetSelectedMusicLayer(), 1);
     // New rows continue after the old ones.
     EXPECT_EQ(Store().InsertProfile("New", ""), 8);
+}
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(StoreFolderTest, FileAndFoldersAreTheUsersAloneAndAnOpenedFileIsNarrowed)
+{
+    ASSERT_TRUE(Store().OpenForDevice("K70"));
+    const std::string path = Store().GetPath();
+    EXPECT_TRUE(Store().HasWriteAheadLog());
+    EXPECT_GT(Store().InsertProfile("p", ""), 0);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(ModeOf(path + "-wal"), 0600u);
+    EXPECT_EQ(ModeOf(DbFolder()), 0700u);
+    EXPECT_EQ(ModeOf((m_dir.Path() / "Clavora Files").string()), 0700u);
+
+    // Left readable to others by an earlier version: narrowed on the next open, rows kept.
+    ASSERT_TRUE(Store().Close());
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(DbFolder().c_str(), 0755), 0);
+    ASSERT_TRUE(Store().OpenForDevice("K70"));
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(ModeOf(DbFolder()), 0700u);
+    std::string name;
+    EXPECT_TRUE(Store().GetProfileName(1, name));
+    EXPECT_EQ(name, "p");
+}
+
+TEST_F(StoreFolderTest, ARefusedWriteAheadLogIsReportedAndTheStoreStillWorks)
+{
+    ASSERT_TRUE(Store().OpenForDevice("K70"));
+    const std::string path = Store().GetPath();
+    ASSERT_TRUE(Store().Close());
+    // Another program reading the file in rollback mode keeps the switch from happening.
+    RawDb other(path);
+    ASSERT_EQ(other.Exec("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    ASSERT_EQ(other.Exec("BEGIN; SELECT count(*) FROM t_profile_data;"), SQLITE_OK);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Store().OpenForDevice("K70"));
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Store().HasWriteAheadLog());
+    EXPECT_THAT(report, testing::HasSubstr("no write-ahead log (journal mode \"delete\")"));
+
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_GT(Store().InsertProfile("p", ""), 0);
+    EXPECT_EQ(other.Int("SELECT count(*) FROM t_profile_data"), 1);
 }
 
 } // namespace

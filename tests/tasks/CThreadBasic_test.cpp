@@ -1,6 +1,7 @@
 // The periodic thread base: start and stop, absolute deadlines, and the device worker run on it.
 
 #include "TaskRig.h"
+#include "WorkerThread.h"
 
 #include "device/TaskCodes.h"
 #include "mainwnd/CThreadBasic.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::TaskRig;
+using test::WorkerThread;
 
 // Counts its runs and the questions whether it is idle (answered from `idle`); the test waits
 // for a number of them.
@@ -156,33 +158,6 @@ TEST(CThreadBasic, AnIdleThreadWaitsForWakeInsteadOfItsPeriod)
     EXPECT_TRUE(thread.Stop());
     EXPECT_FALSE(thread.IsRunning());
 }
-
-// The main window's use: its worker thread runs the device worker's cycle and sleeps while the
-// worker is idle; the queues wake it.
-class WorkerThread final : public CThreadBasic {
-public:
-    explicit WorkerThread(TaskRig& rig)
-        : m_rig(rig)
-    {
-        m_rig.onAppend = [this] { Wake(); };
-    }
-    ~WorkerThread() override
-    {
-        Stop();
-        m_rig.onAppend = nullptr;
-    }
-
-protected:
-    void Run() override
-    {
-        m_rig.worker.RunCycle([this] { return IsRunning(); });
-    }
-
-    bool IsIdle() override { return m_rig.worker.IsIdle(); }
-
-private:
-    TaskRig& m_rig;
-};
 
 TEST(CThreadBasic, WorkerRunsTasksQueuedFromOtherThreads)
 {

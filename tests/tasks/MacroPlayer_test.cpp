@@ -117,6 +117,15 @@ TEST_F(MacroPlayback, PlayTimesMultiplyTheDelays)
     EXPECT_THAT(pauses, Each(100));
 }
 
+TEST_F(MacroPlayback, AStoredPlayCountBeyondTheEditorsRangePlaysAtMostItsLimit)
+{
+    // Only a damaged or foreign store holds such a count; it must not tie up the worker for days.
+    const int macro = rig.AddMacro("Many", 1, { { kMacroEventKeyDown, kVkA, 10 }, { kMacroEventKeyUp, kVkA, 10 } });
+    ASSERT_TRUE(rig.store.UpdateMacroPlayback(macro, 2'000'000'000, 1, 0));
+    Play(macro);
+    EXPECT_EQ(rig.clock.Take().size(), 2u * MacroPlayer::kMaxPlayTimes);
+}
+
 TEST_F(MacroPlayback, StopEndsALongDelayAndReleasesEverything)
 {
     const int macro = rig.AddMacro("Long", 5, { { kMacroEventKeyDown, kVkA, 60000 }, { kMacroEventKeyUp, kVkA, 0 } });

@@ -7,6 +7,9 @@
 #include "device/emulator/Emulator.h"
 #include "device/emulator/EmulatorBackend.h"
 
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,9 +53,15 @@ public:
                 return 0;
         return -1;
     }
-    bool AnyInterfaceOpen() override { return anyOpen; }
+    bool AnyInterfaceOpen() override
+    {
+        if (afterFind)
+            std::exchange(afterFind, nullptr)(); // once
+        return anyOpen;
+    }
     int ConnectionMode() override { return connectionMode; }
 
+    std::function<void()> afterFind; // runs inside a rescan, after the interfaces were looked up
     std::vector<std::pair<int, int>> present;
     bool anyOpen = false;
     int connectionMode = -1;
@@ -96,16 +105,65 @@ TEST(DevicePresence, HotplugMatching)
     hid.present = {{0x0101, 0}, {0x0201, 0}};
     FakeView view;
     presence.Rescan(hid, view); // the wired Halcyon and the Tessel are connected
+    bool rescanWaiting = false;   // no worker runs here: the first rescan stays queued
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         queued.clear();
         EXPECT_EQ(presence.OnDeviceChange({step.arrival, step.path}), step.task != 0);
-        EXPECT_EQ(queued, step.task ? std::vector<int>{step.task} : std::vector<int>{});
+        EXPECT_EQ(queued, step.task && !rescanWaiting ? std::vector<int>{step.task} : std::vector<int>{});
+        rescanWaiting = rescanWaiting || step.task != 0;
         EXPECT_EQ(presence.LastNotice().kind, step.notice.kind);
         EXPECT_EQ(presence.LastNotice().number, step.notice.number);
     }
     EXPECT_FALSE(presence.IsModeConnected(0));
     EXPECT_TRUE(presence.IsModeConnected(3));
+}
+
+TEST(DevicePresence, ANotificationStormQueuesOneRescanAtATime)
+{
+    const std::string wired = "HID\\VID_C1A0&PID_0101&MI_02\\7&1&0";
+    std::vector<int> queued;
+    DevicePresence presence(Modes(), [&](int task) { queued.push_back(task); });
+    FakeHid hid;
+    hid.present = {{0x0101, 0}};
+    FakeView view;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(presence.OnDeviceChange({true, wired}));
+        presence.OnResume();
+    }
+    EXPECT_EQ(queued, std::vector<int>{2});
+
+    // Once the worker's scan has started, the next change needs a scan of its own.
+    presence.Rescan(hid, view);
+    EXPECT_TRUE(presence.OnDeviceChange({false, wired}));
+    EXPECT_TRUE(presence.OnDeviceChange({true, wired}));
+    EXPECT_EQ(queued, (std::vector<int>{2, 3}));
+    EXPECT_EQ(presence.LastNotice().kind, 1); // the newest change is the one shown
+}
+
+TEST(DevicePresence, AnUnplugWhileTheScanRunsIsNotLost)
+{
+    // The scan finds the keyboard that is being unplugged; its removal arrives before the scan
+    // has marked it connected, and still needs a scan of its own.
+    const std::string wired = "HID\\VID_C1A0&PID_0101&MI_02\\7&1&0";
+    std::vector<int> queued;
+    DevicePresence presence(Modes(), [&](int task) { queued.push_back(task); });
+    FakeHid hid;
+    hid.present = {{0x0101, 0}};
+    hid.anyOpen = true;
+    FakeView view;
+    EXPECT_TRUE(presence.OnDeviceChange({true, wired}));
+    hid.afterFind = [&] {
+        hid.present.clear();
+        hid.anyOpen = false;
+        EXPECT_TRUE(presence.OnDeviceChange({false, wired}));
+    };
+    presence.Rescan(hid, view);
+    EXPECT_EQ(queued, (std::vector<int>{2, 3}));
+    presence.Rescan(hid, view); // the queued one
+    EXPECT_FALSE(presence.IsModeConnected(0));
+    EXPECT_FALSE(presence.InterfaceFound());
+    EXPECT_FALSE(presence.OnDeviceChange({false, wired})); // gone, and known to be
 }
 
 TEST(DevicePresence, RescanMarksTheConnectedModes)

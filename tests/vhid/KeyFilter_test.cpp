@@ -125,6 +125,43 @@ TEST(KeyFilter, ReArmingWhileKeysAreHeldLeavesNothingStuck)
     }
 }
 
+TEST(KeyFilter, ReArmingWithTheSameAssignmentsKeepsWhatIsHeld)
+{
+    const std::vector<KeyAssignment> profile = {Assign(kKeyA, kKeyFunctionKey, kKeyB), Assign(kKeyC, kKeyFunctionMacro, 1)};
+    StandInRig rig;
+    rig.Arm(profile);
+    rig.Press(kKeyA);
+    ASSERT_TRUE(rig.filter.Keys().Key(kKeyC, true)); // a macro playing
+    rig.TakeReports();
+    for (int i = 0; i < 3; ++i) // a reconnection or a rescan re-arms the same profile
+        rig.filter.ArmKeyFilter(rig.handler, profile);
+    EXPECT_TRUE(rig.TakeReports().empty()); // nothing was let go
+    rig.Release(kKeyA);
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kKeyC}));
+
+    // Another profile lets go of the program's keys.
+    rig.filter.ArmKeyFilter(rig.handler, {Assign(kKeyA, kKeyFunctionKey, kKeyC)});
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({}));
+}
+
+TEST(KeyFilter, AProfileAlreadyInTheHandlerIsStillArmed)
+{
+    // A caller that put the new map into the handler before arming: the filter must not take
+    // the profile for the one it already watches.
+    StandInRig rig;
+    rig.Arm({Assign(kKeyA, kKeyFunctionKey, kKeyB)});
+    const std::vector<KeyAssignment> next = {Assign(kKeyC, kKeyFunctionKey, kKeyB)};
+    rig.handler.SetKeyMap({{static_cast<std::uint16_t>(kKeyC), next[0]}});
+    rig.Arm(next);
+    rig.Press(kKeyA); // no longer watched: passes through as itself
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kKeyA}));
+    rig.Press(kKeyC); // now watched: B
+    EXPECT_EQ(rig.LastReport(1), KeyboardBytes({kKeyA, kKeyB}));
+    rig.Release(kKeyC);
+    rig.Release(kKeyA);
+    ExpectNothingHeld(rig);
+}
+
 TEST(KeyFilter, ReArmingWaitsForAHandlerThatIsStillRunning)
 {
     // A proxy ahead of the key handler holds a shortcut key back until the test lets it go.

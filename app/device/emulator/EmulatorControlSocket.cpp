@@ -4,20 +4,18 @@
 #include "platform/LocalSocket.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <vector>
 
 namespace clavora {
 
 namespace {
 
+// Commands are a word and a number; the limit only stops a runaway writer.
 constexpr size_t kMaxLine = 64 * 1024;
-constexpr int kBacklog = 8;
+// A dump holds every report since the last one, which can run to megabytes.
+constexpr auto kSendDeadline = std::chrono::seconds(10);
 
 // A decimal or 0x-prefixed number filling the whole word.
 bool ParseNumber(const std::string& word, int& value)
@@ -35,11 +33,6 @@ bool ParseNumber(const std::string& word, int& value)
 
 } // namespace
 
-struct EmulatorControlSocket::Client {
-    UniqueFd fd;
-    std::string pending;
-};
-
 EmulatorControlSocket::EmulatorControlSocket(Emulator& emulator)
     : m_emulator(emulator)
 {
@@ -54,90 +47,13 @@ std::string EmulatorControlSocket::DefaultPath()
 
 bool EmulatorControlSocket::Start(const std::string& path)
 {
-    Stop();
-    UniqueFd listen(ListenOnLocalSocket(path, kBacklog));
-    if (!listen.IsValid())
-        return false;
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    m_wakeRead = UniqueFd(wake[0]);
-    m_wakeWrite = UniqueFd(wake[1]);
-    m_listen = std::move(listen);
-    m_path = path;
-    m_thread = std::thread([this] { Serve(); });
-    return true;
+    LineServer::Limits limits;
+    limits.maxLine = kMaxLine;
+    limits.sendDeadline = kSendDeadline;
+    return m_server.Start(path, limits, [this](const std::string& line) { return Execute(line); });
 }
 
-void EmulatorControlSocket::Stop()
-{
-    if (m_thread.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] ssize_t n = ::write(m_wakeWrite.Get(), &stop, 1);
-        m_thread.join();
-    }
-    if (!m_path.empty())
-        ::unlink(m_path.c_str());
-    m_path.clear();
-    m_listen.Reset();
-    m_wakeRead.Reset();
-    m_wakeWrite.Reset();
-}
-
-void EmulatorControlSocket::Serve()
-{
-    std::vector<Client> clients;
-    for (;;) {
-        std::vector<pollfd> fds { { m_wakeRead.Get(), POLLIN, 0 }, { m_listen.Get(), POLLIN, 0 } };
-        for (const Client& client : clients)
-            fds.push_back({ client.fd.Get(), POLLIN, 0 });
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[0].revents)
-            return;
-        // Clients first: their indices in `fds` match `clients` only before any is added.
-        for (size_t i = clients.size(); i-- > 0;) {
-            if (fds[i + 2].revents && !ServeClient(clients[i]))
-                clients.erase(clients.begin() + static_cast<long>(i));
-        }
-        if (fds[1].revents & POLLIN) {
-            UniqueFd accepted(::accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (accepted.IsValid())
-                clients.push_back({ std::move(accepted), {} });
-        }
-    }
-}
-
-// Reads what the client sent and answers every complete line; false when it is done.
-bool EmulatorControlSocket::ServeClient(Client& client)
-{
-    char buffer[4096];
-    const ssize_t n = ::recv(client.fd.Get(), buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR)
-        return true;
-    if (n <= 0)
-        return false;
-    client.pending.append(buffer, static_cast<size_t>(n));
-    size_t end;
-    while ((end = client.pending.find('\n')) != std::string::npos) {
-        std::string line = client.pending.substr(0, end);
-        client.pending.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!SendAll(client.fd.Get(), Execute(line) + "\n"))
-            return false;
-    }
-    if (client.pending.size() > kMaxLine) {
-        SendAll(client.fd.Get(), "error: line too long\n");
-        return false;
-    }
-    return true;
-}
+void EmulatorControlSocket::Stop() { m_server.Stop(); }
 
 std::string EmulatorControlSocket::Execute(const std::string& line)
 {

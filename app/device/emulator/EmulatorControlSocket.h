@@ -4,11 +4,11 @@
 // command per line and answering each with one line.
 //   attach <mode> · detach <mode> · press <usage> · release <usage> → "ok" or "error: …"
 //   dump → one line of JSON · clear → "ok"
+// Only this user's processes get in (see LineServer for the other limits).
 
-#include "platform/UniqueFd.h"
+#include "platform/LineServer.h"
 
 #include <string>
-#include <thread>
 
 namespace clavora {
 
@@ -26,24 +26,16 @@ public:
     // Stops serving and removes the socket file.
     void Stop();
 
-    // $XDG_RUNTIME_DIR/<device name>-emulator.sock (/tmp without a runtime folder).
+    // $XDG_RUNTIME_DIR/<device name>-emulator.sock (/tmp/<device name>-<uid>-emulator.sock
+    // without a runtime folder).
     static std::string DefaultPath();
 
     // One command line → its reply, without the line end.
     std::string Execute(const std::string& line);
 
 private:
-    struct Client;
-
-    void Serve();
-    bool ServeClient(Client& client);
-
     Emulator& m_emulator;
-    std::string m_path;
-    UniqueFd m_listen;
-    UniqueFd m_wakeRead;
-    UniqueFd m_wakeWrite;
-    std::thread m_thread;
+    LineServer m_server;
 };
 
 } // namespace clavora

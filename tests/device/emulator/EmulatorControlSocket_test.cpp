@@ -124,6 +124,9 @@ TEST(EmulatorControlSocket, DefaultPathIsInTheRuntimeFolder)
     ::setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
     lumo::Manager::SetDeviceName("Clavora");
     EXPECT_EQ(EmulatorControlSocket::DefaultPath(), "/run/user/4242/Clavora-emulator.sock");
+    // Users sharing /tmp each get their own name there.
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(EmulatorControlSocket::DefaultPath(), "/tmp/Clavora-" + std::to_string(::getuid()) + "-emulator.sock");
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     else
