@@ -32,16 +32,17 @@
 //
 // Threads: the key list, colours, checks and light data are also touched by the toolkit's
 // animation thread (ticks) and by whoever streams colours into the picture (SetKeyColor,
-// SetKeyColors, GetKeyColors); every access takes the control's lock.
+// SetKeyColors, GetKeyColors); every access takes the control's lock. The records GetKeyItems
+// hands out stay owned by the control until ClearItem; their colour may be read from any
+// thread. The control registers for animation ticks itself; once they arrive, hover and
+// click changes leave their repaint to the next tick.
 //
 // Drawing: the control caches its rendering, and beside it the picture without the keys'
 // outlines (what lies under the control and the keyboard image). Streamed colours
 // (SetKeyColors) repaint only the cells of the keys that changed: each such cell is copied
 // back from that picture and its outlines drawn again, so a frame that changes a few keys
-// costs a few keys' drawing. Everything else rebuilds the whole cache. The records GetKeyItems hands out
-// stay owned by the control until ClearItem; their colour may be read from any thread.
-// The control registers for animation ticks itself; once they arrive, hover and click
-// changes leave their repaint to the next tick.
+// costs a few keys' drawing. Everything else rebuilds the whole cache. Outlines are coloured
+// through a mask of their shape, drawn once per key size.
 
 #include "lumoui/MPanel.h"
 
