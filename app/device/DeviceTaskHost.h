@@ -2,7 +2,7 @@
 
 // IDeviceTaskHost - everything the device worker reads of the main window and does to it.
 //
-//   State      GetTaskContext, IsMainWindowVisible, GetCurrentPage
+//   State      GetTaskContext, GetDeviceType, IsMainWindowVisible, GetCurrentPage
 //   Window     EnableMainWindow, CloseWaitBox, SelectModel, ApplyPresencePage
 //   Pages      ReloadMacroPage, ReloadProfileList, ArmKeyFilter, ReloadLightPage
 //   Other      StartAudioCapture; the device control's states (IDeviceStateView)
@@ -36,6 +36,9 @@ class IDeviceTaskHost : public IDeviceStateView {
 public:
     // --- State; answered on the worker thread from state that is safe to read there ---
     virtual DeviceTaskContext GetTaskContext() = 0;
+    // The context's device type alone. Asked on every idle check while colours stream, where
+    // a copy of the whole context (two key maps) would cost far more than the answer.
+    virtual int GetDeviceType() { return GetTaskContext().deviceType; }
     virtual bool IsMainWindowVisible() = 0;
     // Position of the selected tab item: 0 home ... 3 light page, 4 settings.
     virtual int GetCurrentPage() = 0;

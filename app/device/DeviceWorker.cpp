@@ -299,15 +299,20 @@ bool DeviceWorker::StreamingDue()
 {
     IStreamingSource* source = m_streaming.load();
     // Only report-protocol keyboards below device type 200 take live colour frames.
-    return source && KeyboardConnected() && m_host.IsMainWindowVisible() && m_host.GetCurrentPage() == kLightPage
-        && m_host.GetTaskContext().deviceType < kStreamingTypeLimit && source->IsEffectActive();
+    return source && KeyboardConnected() && m_host.IsMainWindowVisible()
+        && m_host.GetCurrentPage() == kLightPage && m_host.GetDeviceType() < kStreamingTypeLimit
+        && source->IsEffectActive();
 }
 
 void DeviceWorker::StreamingStep()
 {
     if (!StreamingDue())
         return;
+    // The model may have changed since the check; a frame goes out only with a streaming
+    // model's LED map.
     const DeviceTaskContext context = m_host.GetTaskContext();
+    if (context.deviceType >= kStreamingTypeLimit)
+        return;
     m_streamer.SendFrame(m_hid, context.lightIndexMap, m_streaming.load()->PaintFrame(),
         m_presence.GetConnectionMode());
 }

@@ -427,6 +427,12 @@ DeviceTaskContext KeyboardDlg::GetTaskContext()
     return m_context;
 }
 
+int KeyboardDlg::GetDeviceType()
+{
+    std::lock_guard lock(m_contextLock);
+    return m_context.deviceType;
+}
+
 bool KeyboardDlg::IsMainWindowVisible()
 {
     return lumo::IsWindowVisible(m_windowHandle.load());

@@ -172,6 +172,7 @@ public:
 
     // --- IDeviceTaskHost (worker thread) ---------------------------------------------------------
     DeviceTaskContext GetTaskContext() override;
+    int GetDeviceType() override;
     bool IsMainWindowVisible() override;
     int GetCurrentPage() override;
     void EnableMainWindow(bool enable) override;

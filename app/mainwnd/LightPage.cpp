@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -586,21 +585,13 @@ void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
 {
     if (!m_c.picture || colours.empty() || !m_c.picture->IsVisible())
         return;
-    // A still screen or a silent song streams the same colours again and again; only a
-    // change is worth drawing.
-    std::map<int, lumo::COLORREF> shown;
-    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems())
-        shown[static_cast<int>(key->keyValue)] = key->colour.load();
-    bool changed = false;
-    for (const protocol::KeyColour& key : colours) {
-        const auto at = shown.find(key.key);
-        if (at != shown.end() && at->second == key.colour)
-            continue;
-        m_c.picture->SetKeyColor(static_cast<lumo::DWORD>(key.key), key.colour);
-        changed = true;
-    }
-    if (changed)
-        m_c.picture->UpdateControl(true);
+    // A still screen or a silent song streams the same colours again and again, and a song
+    // changes a few keys a frame: the picture draws only the keys whose colour changed.
+    std::vector<lumo::KeyboardCtrl::KeyColor> keys;
+    keys.reserve(colours.size());
+    for (const protocol::KeyColour& key : colours)
+        keys.push_back({ static_cast<lumo::DWORD>(key.key), key.colour });
+    m_c.picture->SetKeyColors(keys);
 }
 
 void LightPage::ShowScreenUnavailable(bool unavailable)
@@ -614,15 +605,10 @@ void LightPage::PaintAllKeys(lumo::COLORREF colour)
 {
     if (!m_c.picture || !m_c.picture->IsVisible())
         return;
-    bool changed = false;
-    for (const lumo::KEY_INFO* key : m_c.picture->GetKeyItems()) {
-        if (key->colour.load() != colour) {
-            m_c.picture->SetKeyColor(key->keyValue, colour);
-            changed = true;
-        }
-    }
-    if (changed)
-        m_c.picture->UpdateControl(true);
+    std::vector<lumo::KeyboardCtrl::KeyColor> keys = m_c.picture->GetKeyColors();
+    for (lumo::KeyboardCtrl::KeyColor& key : keys)
+        key.colour = colour;
+    m_c.picture->SetKeyColors(keys);
 }
 
 void LightPage::LoadMusicControls()

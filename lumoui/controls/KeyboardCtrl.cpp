@@ -8,6 +8,8 @@
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
 
+#include <algorithm>
+
 namespace lumo {
 
 namespace {
@@ -63,6 +65,7 @@ void KeyboardCtrl::ClearItem()
     HideTips();
     std::lock_guard lock(m_lock);
     m_items.clear();
+    m_dirtyKeys.clear();
     m_hover = -1;
     m_select = -1;
     m_tipShown = -1;
@@ -252,6 +255,36 @@ CRect KeyboardCtrl::GetFrameRect() const
 void KeyboardCtrl::SetKeyColor(DWORD keyValue, COLORREF colour)
 {
     WithKey(keyValue, [&](KEY_INFO& key) { key.colour = colour; });
+}
+
+int KeyboardCtrl::SetKeyColors(const std::vector<KeyColor>& colours)
+{
+    int changed = 0;
+    CRect cells;
+    {
+        std::lock_guard lock(m_lock);
+        const bool shown = ShowsKeyColours(m_mode.load());
+        for (const KeyColor& colour : colours) {
+            KEY_INFO* key = FindKey(colour.keyValue);
+            if (!key || key->colour.load() == colour.colour) {
+                continue;
+            }
+            key->colour = colour.colour;
+            ++changed;
+            if (!shown) {
+                continue;
+            }
+            if (std::find(m_dirtyKeys.begin(), m_dirtyKeys.end(), key->index) == m_dirtyKeys.end()) {
+                m_dirtyKeys.push_back(key->index);
+            }
+            cells.UnionRect(cells, WindowRect(*key));
+        }
+    }
+    // Only the changed cells are shown anew; the cache stays and draws just those.
+    if (cells.IntersectRect(cells, m_rect)) {
+        UpdateControl(cells, false, false);
+    }
+    return changed;
 }
 
 COLORREF KeyboardCtrl::GetKeyColor(DWORD keyValue) const

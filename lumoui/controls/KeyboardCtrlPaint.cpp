@@ -4,6 +4,7 @@
 
 #include "lumoui/MRender.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumo {
@@ -30,6 +31,8 @@ void DrawKeyOutline(HDC dc, const CRect& r, ARGB colour)
     MRender::DrawRoundRectange(dc, r.left, r.top, r.Width(), r.Height(), kOutlineDivisor, colour, kOutlinePen, false, 0);
 }
 
+constexpr ARGB kOpaqueWhite = 0xFFFFFFFF;
+
 } // namespace
 
 void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
@@ -40,18 +43,12 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
         return;
     }
     MemDC& cache = GetMemDC();
-    if (!GetUpdate() || !cache.IsValid() || cache.Width() != w || cache.Height() != h) {
+    const bool stale = !GetUpdate() || !cache.IsValid() || cache.Width() != w || cache.Height() != h;
+    if (stale || !PaintDirtyCells(cache)) {
         if (!UpdateMemDC(hdc, w, h)) {
             return;
         }
-        CopyBackground(hdc, cache, 0, 0);
-        HDC dc = cache.GetDC();
-        cairo_save(dc);
-        cairo_rectangle(dc, 0, 0, w, h);
-        cairo_clip(dc);
-        PaintMode(dc);
-        cairo_restore(dc);
-        cache.Flush();
+        RebuildCache(hdc, cache);
     }
     MRender::BitBlt(hdc, m_rect.left, m_rect.top, w, h, cache.GetSurface(), 0, 0);
     // Painting keys takes the rubber band too, so it is drawn wherever it selects keys.
@@ -61,10 +58,78 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
     }
 }
 
-void KeyboardCtrl::PaintMode(HDC dc)
+void KeyboardCtrl::RebuildCache(HDC& hdc, MemDC& cache)
+{
+    const int w = cache.Width();
+    const int h = cache.Height();
+    if (!m_base.IsValid() || m_base.Width() != w || m_base.Height() != h) {
+        m_base.Create(w, h);
+    }
+    // Without the picture's own copy every cell is drawn again from scratch (the whole cache).
+    MemDC& base = m_base.IsValid() ? m_base : cache;
+    CopyBackground(hdc, base, 0, 0);
+    std::lock_guard lock(m_lock);
+    m_dirtyKeys.clear();
+    const int mode = m_mode.load();
+    HDC dc = base.GetDC();
+    cairo_save(dc);
+    cairo_rectangle(dc, 0, 0, w, h);
+    cairo_clip(dc);
+    if (mode == KBMODE_SELECT || mode == KBMODE_LIGHT || ShowsKeyColours(mode)) {
+        PaintPicture(dc);
+    }
+    cairo_restore(dc);
+    if (&base != &cache) {
+        base.Flush();
+        MRender::BitBlt(cache.GetDC(), 0, 0, w, h, base.GetSurface(), 0, 0);
+    }
+    dc = cache.GetDC();
+    cairo_save(dc);
+    cairo_rectangle(dc, 0, 0, w, h);
+    cairo_clip(dc);
+    PaintKeys(dc, mode);
+    cairo_restore(dc);
+    cache.Flush();
+}
+
+bool KeyboardCtrl::PaintDirtyCells(MemDC& cache)
 {
     std::lock_guard lock(m_lock);
+    if (m_dirtyKeys.empty()) {
+        return true;
+    }
     const int mode = m_mode.load();
+    if (!ShowsKeyColours(mode) || !m_base.IsValid()) {
+        return false;
+    }
+    HDC dc = cache.GetDC();
+    for (int index : m_dirtyKeys) {
+        if (!IsIndex(index)) {
+            continue;
+        }
+        const CRect& rect = m_items[index]->rect;
+        const CRect cell = GetRealRect(rect);
+        cairo_save(dc);
+        cairo_rectangle(dc, cell.left, cell.top, cell.Width(), cell.Height());
+        cairo_clip(dc);
+        MRender::BitBlt(
+            dc, cell.left, cell.top, cell.Width(), cell.Height(), m_base.GetSurface(), cell.left, cell.top);
+        // A neighbour whose rect reaches into the cell keeps its part of it, drawn in list
+        // order as the whole picture draws them.
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i]->rect.Intersects(rect)) {
+                PaintOutline(dc, static_cast<int>(i), mode);
+            }
+        }
+        cairo_restore(dc);
+    }
+    m_dirtyKeys.clear();
+    cache.Flush();
+    return true;
+}
+
+void KeyboardCtrl::PaintKeys(HDC dc, int mode)
+{
     switch (mode) {
     case KBMODE_ASSIGN:
         PaintCaps(dc);
@@ -73,7 +138,6 @@ void KeyboardCtrl::PaintMode(HDC dc)
     case KBMODE_LIGHT:
     case KBMODE_CUSTOM:
     case KBMODE_MUSIC:
-        PaintPicture(dc);
         PaintOutlines(dc, mode);
         break;
     default:
@@ -135,24 +199,55 @@ void KeyboardCtrl::DrawTextAndIcon(HDC dc, const KEY_INFO& key, const CRect& rec
 void KeyboardCtrl::PaintOutlines(HDC dc, int mode)
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const KEY_INFO& key = *m_items[i];
-        const CRect r = GetRealRect(key.rect);
-        const int index = static_cast<int>(i);
-        switch (mode) {
-        case KBMODE_SELECT:
-            if (key.checked || index == m_hover || index == m_select) {
-                DrawKeyOutline(dc, r, kSelectOutline);
-            }
-            break;
-        case KBMODE_LIGHT:
-            // The preview shows the effect's shape only: cyan, faded by the frame's byte.
-            DrawKeyOutline(dc, r, MakeARGB(LightByte(index), 0x00, 0xFF, 0xFF));
-            break;
-        default:
-            DrawKeyOutline(dc, r, ColorRefToARGB(key.colour.load()));
-            break;
-        }
+        PaintOutline(dc, static_cast<int>(i), mode);
     }
+}
+
+void KeyboardCtrl::PaintOutline(HDC dc, int index, int mode)
+{
+    const KEY_INFO& key = *m_items[static_cast<size_t>(index)];
+    const CRect r = GetRealRect(key.rect);
+    switch (mode) {
+    case KBMODE_SELECT:
+        if (key.checked || index == m_hover || index == m_select) {
+            DrawOutline(dc, r, kSelectOutline);
+        }
+        break;
+    case KBMODE_LIGHT:
+        // The preview shows the effect's shape only: cyan, faded by the frame's byte.
+        DrawOutline(dc, r, MakeARGB(LightByte(index), 0x00, 0xFF, 0xFF));
+        break;
+    default:
+        DrawOutline(dc, r, ColorRefToARGB(key.colour.load()));
+        break;
+    }
+}
+
+void KeyboardCtrl::DrawOutline(HDC dc, const CRect& rect, ARGB colour)
+{
+    const CSize size(rect.Width(), rect.Height());
+    if (size.cx <= 0 || size.cy <= 0) {
+        return;
+    }
+    auto found = std::find_if(m_outlineMasks.begin(), m_outlineMasks.end(),
+        [&](const OutlineMask& m) { return m.size.cx == size.cx && m.size.cy == size.cy; });
+    if (found == m_outlineMasks.end()) {
+        OutlineMask made { size, MemDC() };
+        if (!made.mask.Create(size.cx, size.cy)) {
+            DrawKeyOutline(dc, rect, colour);
+            return;
+        }
+        // Whole pixels apart, the same shape covers the same parts of pixels.
+        DrawKeyOutline(made.mask.GetDC(), CRect(0, 0, size.cx, size.cy), kOpaqueWhite);
+        made.mask.Flush();
+        m_outlineMasks.push_back(std::move(made));
+        found = std::prev(m_outlineMasks.end());
+    }
+    cairo_save(dc);
+    cairo_set_source_rgba(dc, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+        (colour & 0xFF) / 255.0, (colour >> 24) / 255.0);
+    cairo_mask_surface(dc, found->mask.GetSurface(), rect.left, rect.top);
+    cairo_restore(dc);
 }
 
 void KeyboardCtrl::DrawFrameSelect(HDC hdc) const

@@ -128,3 +128,11 @@ def test_tone_streams_changing_frames_to_the_report_keyboard(e2e):
     time.sleep(3)
     later = streamed(app.emulator("dump"), ended + 1500)
     check(not later, f"{len(later)} lighting reports long after the tone ended")
+
+    # The picture follows: once every key is black again, no outline keeps a colour of the song
+    # (the picture draws only the keys that change, so a key it missed would stay lit).
+    ui = app.wait_ui(lambda u: all(k["colour"] == 0 for k in u.items(ctl.kLightPicture)), "the picture black again")
+    shot = app.screenshot(save="music-silent-again")
+    lit = [k["code"] for k in ui.items(ctl.kLightPicture)
+           if shot.pixel(k["rect"][0], (k["rect"][1] + k["rect"][3]) // 2) != (0, 0, 0)]
+    check(not lit, f"keys still drawn in colour after the tone: {lit}")

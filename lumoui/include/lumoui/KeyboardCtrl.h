@@ -32,10 +32,17 @@
 //
 // Threads: the key list, colours, checks and light data are also touched by the toolkit's
 // animation thread (ticks) and by whoever streams colours into the picture (SetKeyColor,
-// GetKeyColors); every access takes the control's lock. The records GetKeyItems hands out
-// stay owned by the control until ClearItem; their colour may be read from any thread.
-// The control registers for animation ticks itself; once they arrive, hover and click
-// changes leave their repaint to the next tick.
+// SetKeyColors, GetKeyColors); every access takes the control's lock. The records GetKeyItems
+// hands out stay owned by the control until ClearItem; their colour may be read from any
+// thread. The control registers for animation ticks itself; once they arrive, hover and
+// click changes leave their repaint to the next tick.
+//
+// Drawing: the control caches its rendering, and beside it the picture without the keys'
+// outlines (what lies under the control and the keyboard image). Streamed colours
+// (SetKeyColors) repaint only the cells of the keys that changed: each such cell is copied
+// back from that picture and its outlines drawn again, so a frame that changes a few keys
+// costs a few keys' drawing. Everything else rebuilds the whole cache. Outlines are coloured
+// through a mask of their shape, drawn once per key size.
 
 #include "lumoui/MPanel.h"
 
@@ -151,6 +158,10 @@ public:
     // 4. Colours ---------------------------------------------------------------------------------
     // The first key with that value; no repaint.
     void SetKeyColor(DWORD keyValue, COLORREF colour);
+    // The first key with each value takes its colour (unknown values change nothing). Where
+    // key colours are shown (custom and music modes), the cells of the keys that changed are
+    // repainted, and only those. Returns how many keys changed.
+    int SetKeyColors(const std::vector<KeyColor>& colours);
     // 0 for an unknown value.
     COLORREF GetKeyColor(DWORD keyValue) const;
     // Every key; repaint.
@@ -219,10 +230,19 @@ private:
     uint8_t LightByte(int index) const;
 
     // Drawing (KeyboardCtrlPaint.cpp).
-    void PaintMode(HDC dc);
+    void RebuildCache(HDC& hdc, MemDC& cache);
+    // Draws the cells of the keys whose colour changed; false when the whole cache must be
+    // built again instead.
+    bool PaintDirtyCells(MemDC& cache);
+    // The modes whose outlines show each key's own colour.
+    static bool ShowsKeyColours(int mode) { return mode == KBMODE_CUSTOM || mode == KBMODE_MUSIC; }
+    void PaintKeys(HDC dc, int mode);
     void PaintPicture(HDC dc);
     void PaintCaps(HDC dc);
     void PaintOutlines(HDC dc, int mode);
+    void PaintOutline(HDC dc, int index, int mode);
+    // A key's outline in that colour, coloured through the outline mask of the key's size.
+    void DrawOutline(HDC dc, const CRect& rect, ARGB colour);
     void DrawTextAndIcon(HDC dc, const KEY_INFO& key, const CRect& rect);
     void DrawFrameSelect(HDC hdc) const;
 
@@ -267,6 +287,19 @@ private:
     int m_tipShown = -1;
     std::unique_ptr<CKeyboardTips> m_tips;
     std::atomic<bool> m_redrawPending { false };
+    // The cached rendering without the keys (window thread): what lies under the control and,
+    // in the modes that show it, the keyboard image.
+    MemDC m_base;
+    // Keys whose cells the cache is to draw again, each once (guarded by m_lock).
+    std::vector<int> m_dirtyKeys;
+    // The coverage of a key's outline, one per key size, drawn once (window thread).
+    // Colouring an outline through it costs far less than stroking the rounded shape again
+    // for every key of every frame.
+    struct OutlineMask {
+        CSize size;
+        MemDC mask;
+    };
+    std::vector<OutlineMask> m_outlineMasks;
 };
 
 } // namespace lumo

@@ -271,6 +271,66 @@ TEST_F(KeyboardCtrlTest, ColourOperations)
     EXPECT_EQ(Outline(0), 0xFF00FFFFu);
 }
 
+// Streamed colours: only the cells of keys whose colour changed are drawn and shown, and
+// they look as a whole new picture would, also where a neighbour's rect reaches into them.
+TEST_F(KeyboardCtrlTest, StreamedColoursRepaintJustTheChangedCellsAsTheWholePictureWould)
+{
+    const CRect wide(40, 14, 56, 34); // reaches into Esc and A
+    m_kb->AddKeyItem("Wide", "", 99, wide);
+    m_kb->SetKeyboardCtrlMode(KBMODE_MUSIC);
+    m_kb->ResetAllItemsColor(0x00FFFF);
+    Flush();
+    headless::ResetPresented(m_hwnd);
+
+    const int changed = m_kb->SetKeyColors(
+        { { 41, 0x0000FF }, { 4, 0x00FFFF }, { 5, 0x00FF00 }, { 99, 0xFF0000 }, { 12345, 0xFFFFFF } });
+    EXPECT_EQ(changed, 3) << "an unchanged colour and an unknown key count for nothing";
+    Flush();
+    CRect cells = InWindow(kKeys[0].rect);
+    cells.UnionRect(cells, InWindow(kKeys[2].rect));
+    cells.UnionRect(cells, InWindow(wide));
+    EXPECT_EQ(headless::GetPresentedRect(m_hwnd), cells) << "Esc, B and the wide key between them";
+    EXPECT_EQ(Outline(0), 0xFFFF0000u);
+    EXPECT_EQ(Outline(2), 0xFF00FF00u);
+
+    const CRect control(20, 20, 320, 220);
+    std::vector<ARGB> cellsDrawn;
+    for (int y = control.top; y < control.bottom; ++y) {
+        for (int x = control.left; x < control.right; ++x) {
+            cellsDrawn.push_back(Pixel(x, y));
+        }
+    }
+    m_kb->UpdateControl(true);
+    Flush();
+    size_t differing = 0;
+    for (int y = control.top, i = 0; y < control.bottom; ++y) {
+        for (int x = control.left; x < control.right; ++x, ++i) {
+            differing += cellsDrawn[static_cast<size_t>(i)] != Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0u) << "pixels that differ from the whole picture drawn again";
+}
+
+TEST_F(KeyboardCtrlTest, StreamedColoursRepaintNothingUnlessAShownColourChanged)
+{
+    struct Case {
+        int mode;
+        COLORREF colour;
+        int changed;
+    };
+    // Selection mode keeps the colour without showing it; the same colour again changes nothing.
+    const Case cases[] = { { KBMODE_SELECT, 0x123456, 1 }, { KBMODE_MUSIC, 0x123456, 0 } };
+    for (const Case& c : cases) {
+        m_kb->SetKeyboardCtrlMode(c.mode);
+        Flush();
+        headless::ResetPresented(m_hwnd);
+        EXPECT_EQ(m_kb->SetKeyColors({ { 6, c.colour } }), c.changed) << c.mode;
+        EXPECT_EQ(m_kb->GetKeyColor(6), c.colour);
+        Flush();
+        EXPECT_TRUE(headless::GetPresentedRect(m_hwnd).IsRectEmpty()) << c.mode;
+    }
+}
+
 TEST_F(KeyboardCtrlTest, AssignmentModeDrawsCapsWithoutThePicture)
 {
     m_kb->SetKeyboardCtrlMode(KBMODE_ASSIGN);
@@ -545,6 +605,24 @@ TEST_F(KeyboardCtrlTest, ColoursStreamInFromAnotherThreadWhileTicksRun)
     worker.join();
     ticks.join();
     EXPECT_EQ(m_kb->GetKeyColors().size(), 4u);
+}
+
+TEST_F(KeyboardCtrlTest, MusicColoursStreamInFromAnotherThreadWhileTheWindowPaints)
+{
+    m_kb->SetKeyboardCtrlMode(KBMODE_MUSIC);
+    std::atomic<bool> running { true };
+    std::thread worker([&] {
+        for (COLORREF c = 1; c <= 2000; ++c) {
+            m_kb->SetKeyColors({ { kKeys[c % 4].value, c }, { kKeys[(c + 1) % 4].value, c } });
+        }
+        running = false;
+    });
+    for (int i = 0; running || i < 8; ++i) {
+        Move(Centre(i % 4));
+    }
+    worker.join();
+    Flush();
+    EXPECT_EQ(Outline(0), ColorRefToARGB(2000)) << "the last colour streamed is shown";
 }
 
 } // namespace
