@@ -11,6 +11,7 @@
 // Reports p50, p99 and max in microseconds.
 
 #include "FreshStore.h"
+#include "NoKeyViews.h"
 #include "Spread.h"
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
@@ -90,24 +91,6 @@ private:
     std::condition_variable m_ready;
     std::deque<std::function<void()>> m_work;
     std::jthread m_thread;
-};
-
-struct NoViews : IKeyPictureView, IKeyChooserView, IKeyPageHost {
-    explicit NoViews(const int& profile)
-        : profile(profile)
-    {
-    }
-    void SetKeyMark(int, bool) override { }
-    void SetKeyTip(int, const std::string&, const std::string&) override { }
-    void ClearSelection() override { }
-    void ClearMarksAndTips() override { }
-    void Redraw() override { }
-    void CheckItem(int, int, int) override { }
-    int CurrentProfile() const override { return profile; }
-    void ShowMessage(int, int) override { }
-    void ArmKeyFilter() override { }
-    bool RunCustomKeyDialog(int, int, int) override { return false; }
-    const int& profile;
 };
 
 // A private X server whose window manager part the benchmark plays.
@@ -223,7 +206,7 @@ private:
     HidUsbFilter::MonitorProxy<KeyHandler> m_proxy { &m_handler, &KeyHandler::OnFilterKey };
     std::vector<std::string> m_blocked;
     int m_current = 0;
-    NoViews m_views { m_current };
+    bench::NoKeyViews m_views { m_current };
     KeyPageModel m_page { m_store, m_views, m_views, m_views };
     test::NameListRecorder m_rows;
     ProfileListModel m_list { m_store, m_rows, *this };

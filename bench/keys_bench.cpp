@@ -7,6 +7,7 @@
 // ChooseAndRearm is what a click in the key chooser costs until the key does its new job:
 // the store write and the re-arming from the store.
 
+#include "NoKeyViews.h"
 #include "device/HidUsbFilter.h"
 #include "device/KeyFilter.h"
 #include "device/KeyHandler.h"
@@ -33,20 +34,6 @@ constexpr int kKeyB = 5;
 constexpr int kKeyC = 6;
 constexpr int kVolumeUp = 234;
 constexpr int kProfile = 1;
-
-// Views that show nothing; the key filter is armed by the benchmark itself.
-struct NoViews : IKeyPictureView, IKeyChooserView, IKeyPageHost {
-    void SetKeyMark(int, bool) override { }
-    void SetKeyTip(int, const std::string&, const std::string&) override { }
-    void ClearSelection() override { }
-    void ClearMarksAndTips() override { }
-    void Redraw() override { }
-    void CheckItem(int, int, int) override { }
-    int CurrentProfile() const override { return kProfile; }
-    void ShowMessage(int, int) override { }
-    void ArmKeyFilter() override { }
-    bool RunCustomKeyDialog(int, int, int) override { return false; }
-};
 
 class Rig {
 public:
@@ -102,7 +89,7 @@ private:
     MacroPlayQueue m_macros;
     KeyHandler m_handler;
     HidUsbFilter::MonitorProxy<KeyHandler> m_proxy { &m_handler, &KeyHandler::OnFilterKey };
-    NoViews m_views;
+    bench::NoKeyViews m_views { kProfile };
     KeyPageModel m_page { DataStore::GetInstance(), m_views, m_views, m_views };
 };
 
