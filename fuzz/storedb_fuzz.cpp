@@ -115,9 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const MacroRecord& macro : macros) {
         const StoredMacro stored = LoadStoredMacro(store, macro.macro_id);
         protocol::UploadSlotMacro(4, 1, 3, macro.macro_id, stored.found ? &stored.data : nullptr);
-        // A play count of millions is the file's business; a stop ends it like the worker's.
+        // A play count of millions or a delay of weeks is the file's business; a stop ends
+        // it like the worker's, after as many reports or waits as a user would sit through.
         keys.writes = 0;
-        player.PlayMacro(macro.macro_id, [&] { return keys.writes < 4096; });
+        std::size_t checks = 0;
+        player.PlayMacro(macro.macro_id, [&] { return keys.writes < 4096 && ++checks < 100000; });
         Check(keys.held.empty());
     }
     store.Close();
