@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang and runs each briefly from its seed corpus.
-# Longer runs by hand: build/fuzz/bin/fuzz_<name> -max_total_time=600 fuzz/corpus/<name>
+# A fixed seed keeps the short run the same from one CI run to the next; the long runs
+# that explore go by hand: build/fuzz/bin/fuzz_<name> -max_total_time=3600 fuzz/corpus/<name>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-20}
@@ -17,7 +18,7 @@ for t in $targets; do
   work=$(mktemp -d)
   cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
   echo "fuzzing $name for ${SECONDS_PER_TARGET}s"
-  (cd "$work" && "$OLDPWD/build/fuzz/bin/$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
+  (cd "$work" && "$OLDPWD/build/fuzz/bin/$t" -max_total_time="$SECONDS_PER_TARGET" -seed=1 -print_final_stats=1 \
       -rss_limit_mb=2048 -timeout=10 "$work" 2>&1 | tail -n 12)
   rm -rf "$work"
 done
