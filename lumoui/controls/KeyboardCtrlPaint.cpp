@@ -43,8 +43,7 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
         return;
     }
     MemDC& cache = GetMemDC();
-    const bool stale = !GetUpdate() || !cache.IsValid() || cache.Width() != w || cache.Height() != h;
-    if (stale || !PaintDirtyCells(cache)) {
+    if (!CacheFitsRect() || !PaintDirtyCells(cache)) {
         if (!UpdateMemDC(hdc, w, h)) {
             return;
         }
@@ -56,6 +55,23 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
     if (mode == KBMODE_SELECT || mode == KBMODE_CUSTOM) {
         DrawFrameSelect(hdc);
     }
+}
+
+bool KeyboardCtrl::CacheFitsRect()
+{
+    const MemDC& cache = GetMemDC();
+    return GetUpdate() && cache.IsValid() && cache.Width() == m_rect.Width() && cache.Height() == m_rect.Height();
+}
+
+bool KeyboardCtrl::HidesWhatLiesUnder()
+{
+    // The cache holds what lay under the control when it was built; drawn from it, with only
+    // changed cells repainted, it covers its whole rect.
+    if (!CacheFitsRect()) {
+        return false;
+    }
+    std::lock_guard lock(m_lock);
+    return m_dirtyKeys.empty() || (ShowsKeyColours(m_mode.load()) && m_base.IsValid());
 }
 
 void KeyboardCtrl::RebuildCache(HDC& hdc, MemDC& cache)

@@ -244,6 +244,22 @@ bool MPanel::DrawSubControls(HDC& hdc, CRect clip)
     return true;
 }
 
+bool MPanel::GetDrawnChildren(std::vector<MControl*>& children) const
+{
+    if (GetScrollOffset() != CPoint()) {
+        return false;
+    }
+    children.clear();
+    for (MControl* child : GetControls()) {
+        if (!IsScrollBar(child)) {
+            children.push_back(child);
+        }
+    }
+    children.push_back(m_vscroll);
+    children.push_back(m_hscroll);
+    return true;
+}
+
 void MPanel::DrawScrollBars(HDC& hdc, CRect clip)
 {
     for (MScroll* bar : { m_vscroll, m_hscroll }) {

@@ -58,6 +58,12 @@ bool MControl::DrawSubControls(HDC& hdc, CRect clip)
     return true;
 }
 
+bool MControl::GetDrawnChildren(std::vector<MControl*>& children) const
+{
+    children = GetControls();
+    return true;
+}
+
 bool MControl::IsDraw(CPoint) { return false; }
 
 void MControl::SetUpdate(bool update, DWORD backColour)

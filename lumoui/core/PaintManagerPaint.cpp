@@ -26,6 +26,31 @@ constexpr UINT kCaretBlinkMs = 530;
 
 ARGB WithAlpha(int alpha, uint32_t rgb) { return (static_cast<uint32_t>(alpha & 0xFF) << 24) | (rgb & 0xFFFFFF); }
 
+// Walks `control` and what it draws, in drawing order; `last` becomes the last control drawn
+// over part of `rect`. False when that order is not known (children drawn shifted).
+bool FindLastDrawnOver(MControl* control, const CRect& rect, MControl*& last)
+{
+    if (!control->IsVisible() || !control->GetRect().Intersects(rect)) {
+        return true;
+    }
+    for (MControl* area : control->GetAreaControls()) {
+        if (area->GetRect().Intersects(control->GetRect()) && !FindLastDrawnOver(area, rect, last)) {
+            return false;
+        }
+    }
+    last = control;
+    std::vector<MControl*> children;
+    if (!control->GetDrawnChildren(children)) {
+        return false;
+    }
+    for (MControl* child : children) {
+        if (!FindLastDrawnOver(child, rect, last)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Repaint requests ---------------------------------------------------------------------------------
@@ -187,12 +212,18 @@ void PaintManager::PaintInto(const CRect& update, const CRect& client)
     CRect clip = m_layered ? client : update;
     cairo_rectangle(hdc, clip.left, clip.top, clip.Width(), clip.Height());
     cairo_clip(hdc);
-    DrawBackground(hdc, client);
-    for (MControl* c : GetAreaControls()) {
-        c->Draw(hdc, clip);
-    }
-    for (MControl* c : GetControls()) {
-        c->Draw(hdc, clip);
+    // A control that hides all of the rect (the keyboard picture streaming colours) is all
+    // that needs drawing there: the background and the controls under it would be covered.
+    if (MControl* cover = m_layered ? nullptr : OpaqueCover(update)) {
+        cover->Draw(hdc, clip);
+    } else {
+        DrawBackground(hdc, client);
+        for (MControl* c : GetAreaControls()) {
+            c->Draw(hdc, clip);
+        }
+        for (MControl* c : GetControls()) {
+            c->Draw(hdc, clip);
+        }
     }
     DrawCaret(hdc);
     cairo_restore(hdc);
@@ -204,6 +235,23 @@ void PaintManager::PaintInto(const CRect& update, const CRect& client)
     cairo_clip(hdc);
     DrawMessageBox(hdc);
     cairo_restore(hdc);
+}
+
+MControl* PaintManager::OpaqueCover(const CRect& rect) const
+{
+    MControl* last = nullptr;
+    for (const std::vector<MControl*>& layer : { GetAreaControls(), GetControls() }) {
+        for (MControl* c : layer) {
+            if (!FindLastDrawnOver(c, rect, last)) {
+                return nullptr;
+            }
+        }
+    }
+    CRect inside;
+    if (!last || !inside.IntersectRect(rect, last->GetRect()) || inside != rect || !last->HidesWhatLiesUnder()) {
+        return nullptr;
+    }
+    return last;
 }
 
 void PaintManager::DrawBackground(HDC hdc, const CRect& client)

@@ -92,6 +92,7 @@ public:
     // Registers with the window's animation ticks, which drive the light preview.
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC& hdc, CRect clip) override;
+    bool HidesWhatLiesUnder() override;
     void SetControlRect(CRect rect) override;
     // Hiding the control, or the page it lies on, hides its tip.
     void SetControlWndVisible(bool visible) override;
@@ -231,6 +232,8 @@ private:
 
     // Drawing (KeyboardCtrlPaint.cpp).
     void RebuildCache(HDC& hdc, MemDC& cache);
+    // The cached rendering is current and the control's size.
+    bool CacheFitsRect();
     // Draws the cells of the keys whose colour changed; false when the whole cache must be
     // built again instead.
     bool PaintDirtyCells(MemDC& cache);

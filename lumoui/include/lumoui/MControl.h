@@ -55,6 +55,12 @@ public:
     virtual void DrawControl(HDC& hdc, CRect clip) = 0;
     // Draws the visible children of the control layer.
     virtual bool DrawSubControls(HDC& hdc, CRect clip);
+    // The children of the control layer in the order DrawSubControls draws them, in window
+    // coordinates; false when they are drawn shifted (a scrolled panel).
+    virtual bool GetDrawnChildren(std::vector<MControl*>& children) const;
+    // True when drawing the control now would hide everything drawn before it inside its
+    // rect (an opaque cached rendering); the window then starts painting with it.
+    virtual bool HidesWhatLiesUnder() { return false; }
     virtual bool IsDraw(CPoint pt);
     // update = false marks the cached rendering stale (here and in intersecting children).
     virtual void SetUpdate(bool update, DWORD backColour = 0);

@@ -40,6 +40,7 @@ public:
     void InitControl(PaintManager* manager) override;
     void DrawControl(HDC& hdc, CRect clip) override;
     bool DrawSubControls(HDC& hdc, CRect clip) override;
+    bool GetDrawnChildren(std::vector<MControl*>& children) const override;
     bool OnMousePointChange(CPoint& pt) override;
     // Content rects of children show shifted by the scroll offset, clipped to the view.
     CRect MapChildRect(const MControl* child, CRect rect) const override;

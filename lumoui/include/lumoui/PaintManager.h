@@ -246,6 +246,8 @@ private:
     LRESULT OnPaint();
     void PaintInto(const CRect& update, const CRect& client);
     void DrawBackground(HDC hdc, const CRect& client);
+    // The last control drawn over `rect` when it covers all of it and hides what lies under.
+    MControl* OpaqueCover(const CRect& rect) const;
     void FixLayeredAlpha(const CRect& rect);
     void DrawMessageBox(HDC hdc);
     void Present(const CRect& rect);

@@ -192,6 +192,15 @@ public:
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* src = pixels + static_cast<size_t>(y) * rowWords;
             auto* row = reinterpret_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+            if (direct && !layered) {
+                // The common case, kept free of branches so that it is copied many pixels at
+                // a time: the picture streaming colours presents most of the window this way.
+                auto* out = reinterpret_cast<uint32_t*>(row);
+                for (int x = r.left; x < r.right; ++x) {
+                    out[x] = src[x] | 0xFF000000u;
+                }
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x) {
                 // Without per-pixel alpha on screen, translucent pixels are shown over the
                 // window's back colour; plain windows are opaque apart from rounding.

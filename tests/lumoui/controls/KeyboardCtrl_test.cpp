@@ -311,6 +311,36 @@ TEST_F(KeyboardCtrlTest, StreamedColoursRepaintJustTheChangedCellsAsTheWholePict
     EXPECT_EQ(differing, 0u) << "pixels that differ from the whole picture drawn again";
 }
 
+// A streamed frame draws the picture alone where it hides everything under it; a control
+// lying over the picture is drawn again as well.
+TEST_F(KeyboardCtrlTest, StreamedColoursSkipWhatThePictureHidesButNotWhatLiesOverIt)
+{
+    lumotest::TestControl* under = m_dlg->Add(90, CRect(0, 0, 400, 300));
+    auto* kb = Create<KeyboardCtrl>("KeyboardCtrl", kId + 1, CRect(20, 20, 320, 220), "Streamed");
+    ASSERT_NE(kb, nullptr);
+    ASSERT_TRUE(kb->SetKeyboardImage("keyboard/test.png"));
+    kb->SetWidthAndHeight(200, 100);
+    for (const TestKey& k : kKeys) {
+        kb->AddKeyItem(k.name, k.label, k.value, k.rect);
+    }
+    kb->SetKeyboardCtrlMode(KBMODE_MUSIC);
+    Flush();
+    const int drawsBefore = under->m_draws;
+    kb->SetKeyColors({ { 41, 0x0000FF } });
+    Flush();
+    EXPECT_EQ(under->m_draws, drawsBefore) << "the control under the picture is hidden there";
+    EXPECT_EQ(Pixel(InWindow(kKeys[0].rect).left, Centre(0).y), 0xFFFF0000u) << "Escape's new outline";
+
+    const CRect escape = InWindow(kKeys[0].rect);
+    lumotest::TestControl* over = m_dlg->Add(91, CRect(escape.left, escape.top, escape.left + 10, escape.top + 10));
+    over->m_fill = 0xFF11AA22;
+    Flush();
+    kb->SetKeyColors({ { 41, 0x00FF00 } });
+    Flush();
+    EXPECT_EQ(Pixel(escape.left + 5, escape.top + 5), 0xFF11AA22u) << "the control over the picture stays";
+    EXPECT_GT(under->m_draws, drawsBefore) << "the whole stack is drawn when something lies over the picture";
+}
+
 TEST_F(KeyboardCtrlTest, StreamedColoursRepaintNothingUnlessAShownColourChanged)
 {
     struct Case {
