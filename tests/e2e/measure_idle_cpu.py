@@ -3,6 +3,7 @@
 
     measure_idle_cpu.py [--bin-dir DIR] [--seconds 20] [--page keys|macros|light|settings|home]
                         [--light-mode TEXT] [--speed N] [--hidden] [--model NAME] [--sound]
+                        [--shot FILE]
 
 Starts the program on a private X server with the stand-in keyboard attached, opens the page,
 waits until the program has settled, then reads the process's CPU time from /proc over the
@@ -103,6 +104,7 @@ def main():
     parser.add_argument("--model", default="1", help="the stand-in keyboard's model name")
     parser.add_argument("--sound", action="store_true",
                         help="a private sound server playing a tone all through the measurement")
+    parser.add_argument("--shot", help="a screenshot of the window into this PNG file at the end")
     args = parser.parse_args()
     e2e = clavora_e2e.E2E("idle-cpu", args.bin_dir, os.path.join(os.getcwd(), "e2e-artifacts", "idle-cpu"))
     try:
@@ -127,6 +129,8 @@ def main():
         what += " page" + (", hidden in the tray" if args.hidden else "")
         print(f"{what}, {elapsed:.1f} s: {used:.2f} s of CPU = {100 * used / elapsed:.2f} % of one core")
         print_threads(threads, thread_counts(pid), elapsed)
+        if args.shot:
+            app.screenshot().save_png(os.path.abspath(args.shot))
     finally:
         e2e.close()
 
