@@ -119,6 +119,15 @@ bool KeyboardCtrl::PaintDirtyCells(MemDC& cache)
         return false;
     }
     HDC dc = cache.GetDC();
+    // When most keys changed (music with a turning hue), one copy of the picture and every
+    // outline cost less than a clip and a copy per cell.
+    if (m_dirtyKeys.size() * 2 >= m_items.size()) {
+        MRender::BitBlt(dc, 0, 0, cache.Width(), cache.Height(), m_base.GetSurface(), 0, 0);
+        PaintOutlines(dc, mode);
+        m_dirtyKeys.clear();
+        cache.Flush();
+        return true;
+    }
     for (int index : m_dirtyKeys) {
         if (!IsIndex(index)) {
             continue;

@@ -293,22 +293,29 @@ TEST_F(KeyboardCtrlTest, StreamedColoursRepaintJustTheChangedCellsAsTheWholePict
     EXPECT_EQ(Outline(0), 0xFFFF0000u);
     EXPECT_EQ(Outline(2), 0xFF00FF00u);
 
-    const CRect control(20, 20, 320, 220);
-    std::vector<ARGB> cellsDrawn;
-    for (int y = control.top; y < control.bottom; ++y) {
-        for (int x = control.left; x < control.right; ++x) {
-            cellsDrawn.push_back(Pixel(x, y));
+    // Most keys changed above (drawn in one go); one key changes below (its cell alone).
+    const auto differingFromWholePicture = [&] {
+        const CRect control(20, 20, 320, 220);
+        std::vector<ARGB> cellsDrawn;
+        for (int y = control.top; y < control.bottom; ++y) {
+            for (int x = control.left; x < control.right; ++x) {
+                cellsDrawn.push_back(Pixel(x, y));
+            }
         }
-    }
-    m_kb->UpdateControl(true);
+        m_kb->UpdateControl(true);
+        Flush();
+        size_t differing = 0;
+        for (int y = control.top, i = 0; y < control.bottom; ++y) {
+            for (int x = control.left; x < control.right; ++x, ++i) {
+                differing += cellsDrawn[static_cast<size_t>(i)] != Pixel(x, y);
+            }
+        }
+        return differing;
+    };
+    EXPECT_EQ(differingFromWholePicture(), 0u) << "most keys changed";
+    EXPECT_EQ(m_kb->SetKeyColors({ { 99, 0x00FF00 } }), 1);
     Flush();
-    size_t differing = 0;
-    for (int y = control.top, i = 0; y < control.bottom; ++y) {
-        for (int x = control.left; x < control.right; ++x, ++i) {
-            differing += cellsDrawn[static_cast<size_t>(i)] != Pixel(x, y);
-        }
-    }
-    EXPECT_EQ(differing, 0u) << "pixels that differ from the whole picture drawn again";
+    EXPECT_EQ(differingFromWholePicture(), 0u) << "the wide key alone changed";
 }
 
 // A streamed frame draws the picture alone where it hides everything under it; a control
