@@ -53,15 +53,24 @@ protected:
         std::filesystem::create_directories(SkinFolder() + "keyboard");
         WriteSkinPng("keyboard/test.png", 200, 100, [](int, int) -> uint32_t { return kPicture; });
         Open();
-        m_kb = Create<KeyboardCtrl>("KeyboardCtrl", kId, CRect(20, 20, 320, 220), "Key page");
+        m_kb = AddPicture(kId, KBMODE_SELECT);
         ASSERT_NE(m_kb, nullptr);
-        ASSERT_TRUE(m_kb->SetKeyboardImage("keyboard/test.png"));
-        m_kb->SetWidthAndHeight(200, 100);
-        for (const TestKey& k : kKeys) {
-            m_kb->AddKeyItem(k.name, k.label, k.value, k.rect);
+    }
+
+    // A keyboard picture of the four test keys at (20, 20, 320, 220); null if it cannot be made.
+    KeyboardCtrl* AddPicture(UINT id, int mode)
+    {
+        auto* kb = Create<KeyboardCtrl>("KeyboardCtrl", id, CRect(20, 20, 320, 220), "Key page");
+        if (!kb || !kb->SetKeyboardImage("keyboard/test.png")) {
+            return nullptr;
         }
-        m_kb->SetKeyboardCtrlMode(KBMODE_SELECT);
+        kb->SetWidthAndHeight(200, 100);
+        for (const TestKey& k : kKeys) {
+            kb->AddKeyItem(k.name, k.label, k.value, k.rect);
+        }
+        kb->SetKeyboardCtrlMode(mode);
         Flush();
+        return kb;
     }
 
     // The window's animation timer, with a period long enough that only the test's own
@@ -323,15 +332,8 @@ TEST_F(KeyboardCtrlTest, StreamedColoursRepaintJustTheChangedCellsAsTheWholePict
 TEST_F(KeyboardCtrlTest, StreamedColoursSkipWhatThePictureHidesButNotWhatLiesOverIt)
 {
     lumotest::TestControl* under = m_dlg->Add(90, CRect(0, 0, 400, 300));
-    auto* kb = Create<KeyboardCtrl>("KeyboardCtrl", kId + 1, CRect(20, 20, 320, 220), "Streamed");
+    KeyboardCtrl* kb = AddPicture(kId + 1, KBMODE_MUSIC);
     ASSERT_NE(kb, nullptr);
-    ASSERT_TRUE(kb->SetKeyboardImage("keyboard/test.png"));
-    kb->SetWidthAndHeight(200, 100);
-    for (const TestKey& k : kKeys) {
-        kb->AddKeyItem(k.name, k.label, k.value, k.rect);
-    }
-    kb->SetKeyboardCtrlMode(KBMODE_MUSIC);
-    Flush();
     const int drawsBefore = under->m_draws;
     kb->SetKeyColors({ { 41, 0x0000FF } });
     Flush();
