@@ -10,6 +10,7 @@
 // nothing without one. The copy source is the macro last copied; the list's menu pastes further
 // copies of it until another macro is shown. Window thread only.
 
+#include "device/MacroPlayer.h"
 #include "macros/MacroPageViews.h"
 #include "macros/MacroRecorder.h"
 
@@ -24,7 +25,8 @@ public:
     // The macro list menu's one command.
     static constexpr int kMenuPasteCopy = 610;
     static constexpr int kMinPlayTimes = 1;
-    static constexpr int kMaxPlayTimes = 99;
+    // Playback holds any stored count to the same limit.
+    static constexpr int kMaxPlayTimes = MacroPlayer::kMaxPlayTimes;
     // What the play settings store as delay_time with recorded or no delays.
     static constexpr int kDefaultDelayTime = 10;
 
