@@ -8,6 +8,8 @@
 #include <fcntl.h>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -34,8 +36,26 @@ bool IsBlueFirst(uint32_t format) { return format == SPA_VIDEO_FORMAT_BGRx || fo
 bool IsRedFirst(uint32_t format) { return format == SPA_VIDEO_FORMAT_RGBx || format == SPA_VIDEO_FORMAT_RGBA; }
 
 // One row of four-byte pixels to 0x00RRGGBB; the fourth byte (padding or alpha) is dropped.
+// Read a whole pixel at a time, as the conversion of every frame is most of what the capture
+// costs.
 void ConvertRow(const uint8_t* source, uint32_t* target, int width, bool redFirst)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!redFirst) {
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, source + static_cast<size_t>(x) * kBytesPerPixel, sizeof pixel);
+                target[x] = pixel & 0xFFFFFF;
+            }
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, source + static_cast<size_t>(x) * kBytesPerPixel, sizeof pixel);
+            target[x] = (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+        }
+        return;
+    }
     const int red = redFirst ? 0 : 2, blue = redFirst ? 2 : 0;
     for (int x = 0; x < width; ++x, source += kBytesPerPixel) {
         target[x] = static_cast<uint32_t>(source[red]) << 16 | static_cast<uint32_t>(source[1]) << 8

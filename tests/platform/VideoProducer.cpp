@@ -58,6 +58,9 @@ struct VideoProducer::Stream {
         const size_t size = static_cast<size_t>(p.stride) * p.height;
         if (data.data && data.maxsize >= size) {
             std::memcpy(data.data, p.bytes.data(), size);
+            const uint8_t shade = static_cast<uint8_t>(self.sent.load());
+            for (int y = 0; p.moving && y < p.height; ++y)
+                static_cast<uint8_t*>(data.data)[static_cast<size_t>(y) * p.stride] = shade;
             data.chunk->offset = 0;
             data.chunk->stride = p.stride;
             data.chunk->size = static_cast<uint32_t>(size);

@@ -20,6 +20,8 @@ public:
         int height = 0;
         int stride = 0;
         std::vector<uint8_t> bytes;
+        // Each frame differs from the one before in its first column, as a moving picture does.
+        bool moving = false;
     };
 
     static constexpr const char* kNodeName = "clavora-test-screen";
