@@ -1,11 +1,10 @@
 #include "platform/PipeWireScreenCapture.h"
 
-#include <pipewire/pipewire.h>
+#include "platform/PipeWireLoop.h"
+
 #include <spa/param/buffers.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
-
-#include <fcntl.h>
 
 #include <atomic>
 #include <bit>
@@ -109,9 +108,7 @@ const spa_pod* BuildBuffers(spa_pod_builder& b)
 } // namespace
 
 struct PipeWireScreenCapture::Stream {
-    pw_thread_loop* loop = nullptr;
-    pw_context* context = nullptr;
-    pw_core* core = nullptr;
+    PipeWireLoop loop { "clavora-cast" };
     pw_registry* registry = nullptr;
     pw_stream* stream = nullptr;
     spa_hook coreListener {};
@@ -135,18 +132,11 @@ struct PipeWireScreenCapture::Stream {
     ~Stream()
     {
         // With the loop stopped, nothing runs the callbacks while the objects go.
-        if (loop)
-            pw_thread_loop_stop(loop);
+        loop.Stop();
         if (stream)
             pw_stream_destroy(stream);
         if (registry)
             pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
-        if (core)
-            pw_core_disconnect(core);
-        if (context)
-            pw_context_destroy(context);
-        if (loop)
-            pw_thread_loop_destroy(loop);
     }
 
     void Fail()
@@ -255,16 +245,6 @@ struct PipeWireScreenCapture::Stream {
 
 namespace {
 
-pw_stream_events StreamEvents()
-{
-    pw_stream_events events {};
-    events.version = PW_VERSION_STREAM_EVENTS;
-    events.state_changed = &PipeWireScreenCapture::Stream::OnStateChanged;
-    events.param_changed = &PipeWireScreenCapture::Stream::OnParamChanged;
-    events.process = &PipeWireScreenCapture::Stream::OnProcess;
-    return events;
-}
-
 pw_core_events CoreEvents()
 {
     pw_core_events events {};
@@ -282,22 +262,20 @@ pw_registry_events RegistryEvents()
 }
 
 // Kept for the streams' lifetime: PipeWire holds on to the tables it is given.
-const pw_stream_events kStreamEvents = StreamEvents();
+const pw_stream_events kStreamEvents = StreamEventsOf<PipeWireScreenCapture::Stream>();
 const pw_core_events kCoreEvents = CoreEvents();
 const pw_registry_events kRegistryEvents = RegistryEvents();
 
 // Set up under the loop's lock; false when any part fails.
-bool Connect(PipeWireScreenCapture::Stream& s, int fd)
+bool Connect(PipeWireScreenCapture::Stream& s)
 {
-    s.core = pw_context_connect_fd(s.context, fd, nullptr, 0);
-    if (!s.core)
-        return false;
-    pw_core_add_listener(s.core, &s.coreListener, &kCoreEvents, &s);
-    s.registry = pw_core_get_registry(s.core, PW_VERSION_REGISTRY, 0);
+    pw_core* core = s.loop.Core();
+    pw_core_add_listener(core, &s.coreListener, &kCoreEvents, &s);
+    s.registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
     if (!s.registry)
         return false;
     pw_registry_add_listener(s.registry, &s.registryListener, &kRegistryEvents, &s);
-    s.stream = pw_stream_new(s.core, PipeWireScreenCapture::kNodeName,
+    s.stream = pw_stream_new(core, PipeWireScreenCapture::kNodeName,
         pw_properties_new(PW_KEY_NODE_NAME, PipeWireScreenCapture::kNodeName, PW_KEY_MEDIA_TYPE, "Video",
             PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (!s.stream)
@@ -315,21 +293,12 @@ bool Connect(PipeWireScreenCapture::Stream& s, int fd)
 
 std::unique_ptr<PipeWireScreenCapture> PipeWireScreenCapture::Open(UniqueFd remote, uint32_t node, const GiveUp& giveUp)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
     if (!remote.IsValid())
         return nullptr;
     auto s = std::make_unique<Stream>();
     s->node = node;
-    s->loop = pw_thread_loop_new("clavora-cast", nullptr);
-    s->context = s->loop ? pw_context_new(pw_thread_loop_get_loop(s->loop), nullptr, 0) : nullptr;
-    if (!s->context || pw_thread_loop_start(s->loop) < 0)
-        return nullptr;
-    // PipeWire closes the descriptor it is given, on failure too.
-    const int fd = fcntl(remote.Get(), F_DUPFD_CLOEXEC, 3);
-    pw_thread_loop_lock(s->loop);
-    const bool connected = fd >= 0 && Connect(*s, fd);
-    pw_thread_loop_unlock(s->loop);
+    const bool connected = s->loop.StartLocked(remote.Get()) && Connect(*s);
+    s->loop.Unlock();
     if (!connected)
         return nullptr;
 

@@ -91,7 +91,7 @@ std::string HandleFor(sd_bus_message* m, const char* kind, const std::string& to
     return std::string(kPath) + "/" + kind + "/" + sender + "/" + token;
 }
 
-// The options of a screen-cast call; the handle tokens into `tokens` (handle, session).
+// The options of a screen-cast call; its request and session tokens apart.
 void ReadCastOptions(sd_bus_message* m, FakePortal::CastCall& call, std::string& handleToken, std::string& sessionToken)
 {
     sd_bus_message_enter_container(m, 'a', "{sv}");
@@ -180,28 +180,18 @@ FakePortal::FakePortal(const std::string& address, unsigned version, unsigned sc
 
 FakePortal::~FakePortal() = default;
 
-void FakePortal::SetAnswer(Answer answer)
-{
-    std::lock_guard lock(m_lock);
-    m_answer = std::move(answer);
-}
+void FakePortal::SetAnswer(Answer answer) { Store(m_answer, std::move(answer)); }
 
-std::vector<FakePortal::Call> FakePortal::Calls() const
-{
-    std::lock_guard lock(m_lock);
-    return m_calls;
-}
+std::vector<FakePortal::Call> FakePortal::Calls() const { return Copy(m_calls); }
 
 bool FakePortal::WaitForCall(size_t count)
 {
-    std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, kPatience, [&] { return m_calls.size() >= count; });
+    return WaitUntil([&] { return m_calls.size() >= count; });
 }
 
 bool FakePortal::WaitForClose()
 {
-    std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, kPatience, [&] { return m_closed; });
+    return WaitUntil([&] { return m_closed; });
 }
 
 int FakePortal::GetVersion(
@@ -243,25 +233,12 @@ int FakePortal::OnChooserCall(sd_bus_message* m, void* userdata, sd_bus_error*)
 int FakePortal::OnClose(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
     auto& self = *static_cast<FakePortal*>(userdata);
-    {
-        std::lock_guard lock(self.m_lock);
-        self.m_closed = true;
-    }
-    self.m_changed.notify_all();
-    return sd_bus_reply_method_return(m, "");
+    return self.ReplyClosed(m, self.m_closed);
 }
 
-void FakePortal::SetCastAnswer(CastAnswer answer)
-{
-    std::lock_guard lock(m_lock);
-    m_castAnswer = std::move(answer);
-}
+void FakePortal::SetCastAnswer(CastAnswer answer) { Store(m_castAnswer, std::move(answer)); }
 
-std::vector<FakePortal::CastCall> FakePortal::CastCalls() const
-{
-    std::lock_guard lock(m_lock);
-    return m_castCalls;
-}
+std::vector<FakePortal::CastCall> FakePortal::CastCalls() const { return Copy(m_castCalls); }
 
 void FakePortal::CloseSession()
 {
@@ -275,8 +252,23 @@ void FakePortal::CloseSession()
 
 bool FakePortal::WaitForSessionClose()
 {
+    return WaitUntil([&] { return m_sessionClosed; });
+}
+
+int FakePortal::ReplyClosed(sd_bus_message* m, bool& closed)
+{
+    {
+        std::lock_guard lock(m_lock);
+        closed = true;
+    }
+    m_changed.notify_all();
+    return sd_bus_reply_method_return(m, "");
+}
+
+bool FakePortal::WaitUntil(const std::function<bool()>& done)
+{
     std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, kPatience, [&] { return m_sessionClosed; });
+    return m_changed.wait_for(lock, kPatience, done);
 }
 
 int FakePortal::GetCastProperty(
@@ -361,12 +353,7 @@ int FakePortal::OnCastCall(sd_bus_message* m, void* userdata, sd_bus_error*)
 int FakePortal::OnSessionClose(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
     auto& self = *static_cast<FakePortal*>(userdata);
-    {
-        std::lock_guard lock(self.m_lock);
-        self.m_sessionClosed = true;
-    }
-    self.m_changed.notify_all();
-    return sd_bus_reply_method_return(m, "");
+    return self.ReplyClosed(m, self.m_sessionClosed);
 }
 
 } // namespace clavora::test

@@ -3,6 +3,7 @@
 #include "platform/BusLoop.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +84,22 @@ public:
     bool WaitForClose();
 
 private:
+    // A field guarded by m_lock, set or copied under it.
+    template <typename T> void Store(T& field, T value)
+    {
+        std::lock_guard lock(m_lock);
+        field = std::move(value);
+    }
+    template <typename T> T Copy(const T& field) const
+    {
+        std::lock_guard lock(m_lock);
+        return field;
+    }
+    // Waits a few seconds at most until `done`, asked under m_lock, holds.
+    bool WaitUntil(const std::function<bool()>& done);
+    // Answers a Close of a request or session, noting it in `closed` (guarded by m_lock).
+    int ReplyClosed(sd_bus_message* m, bool& closed);
+
     static int OnChooserCall(sd_bus_message* m, void* userdata, sd_bus_error* error);
     static int OnClose(sd_bus_message* m, void* userdata, sd_bus_error* error);
     static int GetVersion(

@@ -1,16 +1,14 @@
 #include "VideoProducer.h"
 
-#include <pipewire/pipewire.h>
+#include "platform/PipeWireLoop.h"
+
 #include <spa/param/buffers.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
-#include <fcntl.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 namespace clavora::test {
@@ -18,9 +16,7 @@ namespace clavora::test {
 struct VideoProducer::Stream {
     Picture picture;
     int rate = 30;
-    pw_thread_loop* loop = nullptr;
-    pw_context* context = nullptr;
-    pw_core* core = nullptr;
+    PipeWireLoop loop { "test-producer" };
     pw_stream* stream = nullptr;
     spa_source* timer = nullptr;
     spa_hook listener {};
@@ -29,16 +25,9 @@ struct VideoProducer::Stream {
 
     ~Stream()
     {
-        if (loop)
-            pw_thread_loop_stop(loop);
+        loop.Stop();
         if (stream)
             pw_stream_destroy(stream);
-        if (core)
-            pw_core_disconnect(core);
-        if (context)
-            pw_context_destroy(context);
-        if (loop)
-            pw_thread_loop_destroy(loop);
     }
 
     static void OnTimer(void* userdata, uint64_t)
@@ -76,7 +65,7 @@ struct VideoProducer::Stream {
             self.node.store(pw_stream_get_node_id(self.stream));
         if (state == PW_STREAM_STATE_STREAMING) {
             timespec first { 0, 1 }, interval { 0, 1000000000L / self.rate };
-            pw_loop_update_timer(pw_thread_loop_get_loop(self.loop), self.timer, &first, &interval, false);
+            pw_loop_update_timer(self.loop.Loop(), self.timer, &first, &interval, false);
         }
     }
 
@@ -108,36 +97,18 @@ struct VideoProducer::Stream {
 
 namespace {
 
-pw_stream_events ProducerEvents()
-{
-    pw_stream_events events {};
-    events.version = PW_VERSION_STREAM_EVENTS;
-    events.state_changed = &VideoProducer::Stream::OnStateChanged;
-    events.param_changed = &VideoProducer::Stream::OnParamChanged;
-    events.process = &VideoProducer::Stream::OnProcess;
-    return events;
-}
-
-const pw_stream_events kProducerEvents = ProducerEvents();
+const pw_stream_events kProducerEvents = StreamEventsOf<VideoProducer::Stream>();
 
 } // namespace
 
 VideoProducer::VideoProducer(UniqueFd remote, Picture picture, int framesPerSecond) : m_stream(std::make_unique<Stream>())
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
     Stream& s = *m_stream;
     s.picture = std::move(picture);
     s.rate = framesPerSecond;
-    s.loop = pw_thread_loop_new("test-producer", nullptr);
-    s.context = s.loop ? pw_context_new(pw_thread_loop_get_loop(s.loop), nullptr, 0) : nullptr;
-    if (!s.context || !remote.IsValid() || pw_thread_loop_start(s.loop) < 0)
-        return;
-    pw_thread_loop_lock(s.loop);
-    s.timer = pw_loop_add_timer(pw_thread_loop_get_loop(s.loop), &Stream::OnTimer, &s);
-    s.core = pw_context_connect_fd(s.context, fcntl(remote.Get(), F_DUPFD_CLOEXEC, 3), nullptr, 0);
-    if (s.core) {
-        s.stream = pw_stream_new(s.core, kNodeName,
+    if (s.loop.StartLocked(remote.Get())) {
+        s.timer = pw_loop_add_timer(s.loop.Loop(), &Stream::OnTimer, &s);
+        s.stream = pw_stream_new(s.loop.Core(), kNodeName,
             pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, kNodeName, nullptr));
     }
     if (s.stream) {
@@ -153,7 +124,7 @@ VideoProducer::VideoProducer(UniqueFd remote, Picture picture, int framesPerSeco
         pw_stream_connect(s.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
             static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), &format, 1);
     }
-    pw_thread_loop_unlock(s.loop);
+    s.loop.Unlock();
 }
 
 VideoProducer::~VideoProducer() = default;
