@@ -7,16 +7,18 @@ CaptureOpening PortalScreenCapture::Open(const std::string& busAddress, const To
     auto cast = std::make_unique<PortalScreenCast>(busAddress);
     // No window of ours is named: a Wayland window has no identifier the portal takes from us.
     const PortalScreenCast::Outcome outcome = cast->Start({}, tokens.load ? tokens.load() : std::string(), giveUp);
+    // Only a portal that was never asked is asked again on its own: another question could
+    // show the user another dialog.
     if (outcome != PortalScreenCast::Outcome::Started)
-        return { nullptr, outcome == PortalScreenCast::Outcome::Refused };
+        return { nullptr, outcome == PortalScreenCast::Outcome::Refused, outcome != PortalScreenCast::Outcome::NoPortal };
     // A token is good for one restore: each start gives the next one.
     if (!cast->RestoreToken().empty() && tokens.save)
         tokens.save(cast->RestoreToken());
     std::unique_ptr<PipeWireScreenCapture> stream
         = PipeWireScreenCapture::Open(cast->OpenPipeWireRemote(), cast->GetStream().node, giveUp);
     if (!stream)
-        return {};
-    return { std::unique_ptr<PortalScreenCapture>(new PortalScreenCapture(std::move(cast), std::move(stream))), false };
+        return { nullptr, false, true };
+    return { std::unique_ptr<PortalScreenCapture>(new PortalScreenCapture(std::move(cast), std::move(stream))) };
 }
 
 PortalScreenCapture::PortalScreenCapture(std::unique_ptr<PortalScreenCast> cast, std::unique_ptr<PipeWireScreenCapture> stream)

@@ -29,7 +29,7 @@ CaptureOpening OpenScreenCapture(const GiveUp& giveUp)
         };
         return PortalScreenCapture::Open({}, tokens, giveUp);
     }
-    return { X11ScreenCapture::Open(), false };
+    return { X11ScreenCapture::Open() };
 }
 
 } // namespace clavora

@@ -32,9 +32,11 @@ public:
 // What opening a capture came to.
 struct CaptureOpening {
     std::unique_ptr<ScreenCapture> capture;
-    // No capture because the user did not allow sharing the screen; asking again waits until
-    // the user shows the screen light anew.
+    // No capture because the user did not allow sharing the screen.
     bool refused = false;
+    // No capture, and opening again could ask the user again (the desktop was asked and
+    // failed, or the user refused): that waits until the user shows the screen light anew.
+    bool final = false;
 };
 
 // Asked now and then while an opening waits for the user: true once the caller no longer wants

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -228,12 +229,14 @@ template <typename Predicate> bool WaitUntil(Predicate done)
 
 TEST(ScreenLight, ARefusalIsNotAskedAgainUntilTheLightIsShownAnew)
 {
-    // The user refuses at once, or stops the sharing after it began.
-    const std::function<CaptureOpening()> refusals[] {
-        [] { return CaptureOpening { nullptr, true }; },
-        [] { return CaptureOpening { std::make_unique<StoppedScreen>() }; },
+    // The user refuses at once or stops the sharing after it began, or the desktop fails
+    // after being asked.
+    const std::pair<std::function<CaptureOpening()>, ScreenAvailability> refusals[] {
+        { [] { return CaptureOpening { nullptr, true, true }; }, ScreenAvailability::Refused },
+        { [] { return CaptureOpening { std::make_unique<StoppedScreen>() }; }, ScreenAvailability::Refused },
+        { [] { return CaptureOpening { nullptr, false, true }; }, ScreenAvailability::Unreadable },
     };
-    for (const auto& refuse : refusals) {
+    for (const auto& [refuse, availability] : refusals) {
         std::atomic<int> asked { 0 };
         ScreenLight light(
             [&](const GiveUp&) {
@@ -243,11 +246,11 @@ TEST(ScreenLight, ARefusalIsNotAskedAgainUntilTheLightIsShownAnew)
             SampleTiming { 5ms, 10ms });
         light.SetUp(18, 6);
         light.SetEnabled(true);
-        ASSERT_TRUE(WaitUntil([&] { return light.GetAvailability() == ScreenAvailability::Refused; }));
+        ASSERT_TRUE(WaitUntil([&] { return light.GetAvailability() == availability; }));
         // Many idle waits later, the user has still been asked once.
         std::this_thread::sleep_for(100ms);
         EXPECT_EQ(asked.load(), 1);
-        EXPECT_EQ(light.GetAvailability(), ScreenAvailability::Refused);
+        EXPECT_EQ(light.GetAvailability(), availability);
 
         // The second pass after disabling has certainly seen it.
         const uint64_t wakeups = light.Wakeups();

@@ -172,7 +172,7 @@ TEST_F(PipeWireScreenCaptureTest, ThePortalsStreamIsReadUntilTheDesktopEndsTheSe
     EXPECT_TRUE(opened.capture->IsStopped()) << "opening again would ask the user again";
 }
 
-TEST(PortalScreenCapture, ARefusalIsToldApartFromNoPortal)
+TEST(PortalScreenCapture, OnlyAPortalNeverAskedIsTriedAgainOnItsOwn)
 {
     test::PrivateBus bus(test::PrivateBus::Services::None);
     ASSERT_FALSE(bus.Address().empty());
@@ -180,14 +180,25 @@ TEST(PortalScreenCapture, ARefusalIsToldApartFromNoPortal)
     CaptureOpening none = PortalScreenCapture::Open(bus.Address(), tokens, nullptr);
     EXPECT_FALSE(none.capture);
     EXPECT_FALSE(none.refused);
+    EXPECT_FALSE(none.final);
 
     test::FakePortal portal(bus.Address(), 0, 4);
-    test::FakePortal::CastAnswer answer;
-    answer.startResponse = 1;
-    portal.SetCastAnswer(answer);
-    CaptureOpening refused = PortalScreenCapture::Open(bus.Address(), tokens, nullptr);
-    EXPECT_FALSE(refused.capture);
-    EXPECT_TRUE(refused.refused);
+    for (const int response : { 1, 2 }) {
+        SCOPED_TRACE(response);
+        test::FakePortal::CastAnswer answer;
+        answer.startResponse = response;
+        portal.SetCastAnswer(answer);
+        CaptureOpening opening = PortalScreenCapture::Open(bus.Address(), tokens, nullptr);
+        EXPECT_FALSE(opening.capture);
+        EXPECT_EQ(opening.refused, response == 1);
+        EXPECT_TRUE(opening.final);
+    }
+    // Granted, but the stream cannot be read (the fake hands out /dev/null as the remote).
+    portal.SetCastAnswer({});
+    CaptureOpening unread = PortalScreenCapture::Open(bus.Address(), tokens, nullptr);
+    EXPECT_FALSE(unread.capture);
+    EXPECT_FALSE(unread.refused);
+    EXPECT_TRUE(unread.final);
 }
 
 } // namespace

@@ -49,6 +49,8 @@ void ScreenLight::Run()
 {
     pthread_setname_np(pthread_self(), "clavora-screen");
     std::unique_ptr<ScreenCapture> capture;
+    // Not opened again until enabled anew, as that could ask the user again.
+    bool holdOff = false;
     bool refused = false;
     const GiveUp giveUp = [this] { return ShouldGiveUp(); };
     auto next = std::chrono::steady_clock::now();
@@ -57,7 +59,7 @@ void ScreenLight::Run()
         if (!m_enabled.load()) {
             // Nobody looks: let the screen go and sleep until enabled.
             capture.reset();
-            refused = false;
+            holdOff = refused = false;
             m_check = ScreenChangeCheck();
             std::unique_lock lock(m_lock);
             m_changed.wait_for(lock, m_timing.idleWait, [this] { return m_stop || m_enabled.load(); });
@@ -66,16 +68,17 @@ void ScreenLight::Run()
             next = std::chrono::steady_clock::now();
             continue;
         }
-        if (!capture && !refused && m_open) {
+        if (!capture && !holdOff && m_open) {
             CaptureOpening opening = m_open(giveUp);
             capture = std::move(opening.capture);
             refused = opening.refused;
+            holdOff = opening.refused || opening.final;
         }
         const bool sampled = capture && Sample(*capture);
         if (capture && !sampled) {
             // Opened again on a later pass (the server may have restarted), unless the user
             // stopped the sharing.
-            refused = capture->IsStopped();
+            holdOff = refused = capture->IsStopped();
             capture.reset();
         }
         m_availability.store(sampled ? ScreenAvailability::Readable

@@ -8,9 +8,9 @@
 // disabled it holds no screen connection and wakes once per idle wait.
 //
 // Opening the screen may wait for the user (a Wayland desktop asks whether to share it); the
-// opening gives up when the light is disabled or destroyed. When the user refuses, or stops the
-// sharing later, the light is not opened again (which would ask again) until it is disabled
-// and enabled anew.
+// opening gives up when the light is disabled or destroyed. When the user refuses, stops the
+// sharing later, or the desktop fails after being asked, the light is not opened again (which
+// could ask again) until it is disabled and enabled anew.
 //
 // Threads: its own sampling thread; SetUp, SetEnabled and the readers from any thread. The
 // grid is read without a lock (see ScreenGrid).
