@@ -8,7 +8,9 @@ CaptureOpening PortalScreenCapture::Open(const std::string& busAddress, const To
     // No window of ours is named: a Wayland window has no identifier the portal takes from us.
     const PortalScreenCast::Outcome outcome = cast->Start({}, tokens.load ? tokens.load() : std::string(), giveUp);
     // Only a portal that was never asked is asked again on its own: another question could
-    // show the user another dialog.
+    // show the user another dialog. A caller that gave up asks again when it wants the screen.
+    if (outcome != PortalScreenCast::Outcome::Started && giveUp && giveUp())
+        return {};
     if (outcome != PortalScreenCast::Outcome::Started)
         return { nullptr, outcome == PortalScreenCast::Outcome::Refused, outcome != PortalScreenCast::Outcome::NoPortal };
     // A token is good for one restore: each start gives the next one.
