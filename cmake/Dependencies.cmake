@@ -20,6 +20,7 @@ pkg_check_modules(UDEV      REQUIRED IMPORTED_TARGET libudev)
 pkg_check_modules(EVDEV     REQUIRED IMPORTED_TARGET libevdev)
 pkg_check_modules(SYSTEMD   REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(WAYLAND   REQUIRED IMPORTED_TARGET wayland-client)
+pkg_check_modules(PIPEWIRE  REQUIRED IMPORTED_TARGET libpipewire-0.3)
 
 # The glue of the Wayland protocols the program speaks is generated from their XML.
 find_program(WAYLAND_SCANNER NAMES wayland-scanner REQUIRED)

@@ -23,6 +23,9 @@ PACKAGES=(
   # a headless Wayland compositor that names its windows (foreign toplevels), its windows'
   # protocol, for the tests of following the application in front on Wayland
   sway wayland-protocols
+  # the screen light on Wayland: the portal's screen cast read as a PipeWire stream; the
+  # tests run a private PipeWire daemon, and the portal with its wlroots backend under sway
+  libpipewire-0.3-dev pipewire pipewire-bin xdg-desktop-portal xdg-desktop-portal-wlr
   # stacks of a program that stops answering in a whole-program test
   gdb
   # the desktop's opener for web links and files

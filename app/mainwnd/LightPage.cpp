@@ -57,6 +57,7 @@ constexpr int kTextRed = 457;
 constexpr int kTextApply = 152;
 // Shown in the screen light mode when the desktop's screen cannot be read.
 constexpr int kTextScreenUnavailable = 475;
+constexpr int kTextScreenRefused = 476;
 // The name the music layer is stored under.
 constexpr int kTextMusicLayer = 101;
 constexpr int kTextCustomSlot = 86;
@@ -520,7 +521,7 @@ void LightPage::RefreshTexts()
         SetTitle(m_c.rgbLabels[i], Text(kTextRed + static_cast<int>(i)));
     for (size_t i = 0; i < m_c.musicLabels.size(); ++i)
         SetTitle(m_c.musicLabels[i], Text(kMusicLabelTexts[i]));
-    SetTitle(m_c.screenUnavailable, Text(kTextScreenUnavailable));
+    SetTitle(m_c.screenUnavailable, Text(ScreenNoteText()));
     for (size_t i = 0; i < m_c.areaLabels.size(); ++i)
         SetTitle(m_c.areaLabels[i], Text(kTextFirstArea + static_cast<int>(i)));
     FillLists();
@@ -594,11 +595,20 @@ void LightPage::PaintKeyColours(const std::vector<protocol::KeyColour>& colours)
     m_c.picture->SetKeyColors(keys);
 }
 
-void LightPage::ShowScreenUnavailable(bool unavailable)
+void LightPage::ShowScreenAvailability(screen::ScreenAvailability availability)
 {
-    const bool shown = unavailable && (GetShownFlags() & light::kScreen);
+    const bool shown = availability != screen::ScreenAvailability::Readable && (GetShownFlags() & light::kScreen);
+    if (shown && availability != m_screenAvailability) {
+        m_screenAvailability = availability;
+        SetTitle(m_c.screenUnavailable, Text(ScreenNoteText()));
+    }
     if (m_c.screenUnavailable && m_c.screenUnavailable->IsVisible() != shown)
         Show(m_c.screenUnavailable, shown);
+}
+
+int LightPage::ScreenNoteText() const
+{
+    return m_screenAvailability == screen::ScreenAvailability::Refused ? kTextScreenRefused : kTextScreenUnavailable;
 }
 
 void LightPage::PaintAllKeys(lumo::COLORREF colour)

@@ -16,6 +16,7 @@
 
 #include "device/protocol/ProtocolTypes.h"
 #include "lighting/LightFlags.h"
+#include "lighting/screen/ScreenAvailability.h"
 #include "lumoui/Types.h"
 
 #include <array>
@@ -97,8 +98,9 @@ public:
     int GetShownFlags();
     // Colours streamed by the music effect on the picture (key code, colour).
     void PaintKeyColours(const std::vector<protocol::KeyColour>& colours);
-    // The note that the screen light cannot read this desktop's screen, while its mode shows.
-    void ShowScreenUnavailable(bool unavailable);
+    // The note that the screen light cannot read this desktop's screen, or that the user did
+    // not share it, while its mode shows.
+    void ShowScreenAvailability(screen::ScreenAvailability availability);
     // Every key in one colour; the picture is redrawn only when a key changes.
     void PaintAllKeys(lumo::COLORREF colour);
     // The visualizer the page's controls set; null until the capture starts.
@@ -122,6 +124,8 @@ private:
     // The visualizer's controls from music layer 1 (seeded when missing), and the visualizer
     // from them.
     void LoadMusicControls();
+    // The text of the screen light's note for the availability last shown.
+    int ScreenNoteText() const;
 
     KeyboardDlg& m_dlg;
     LightPageControls& m_c;
@@ -136,6 +140,7 @@ private:
     std::atomic<double> m_levelGain { 1.0 };
     std::atomic<int> m_musicColour { 0 };
     music::Visualizer* m_visualizer = nullptr;
+    screen::ScreenAvailability m_screenAvailability = screen::ScreenAvailability::Unreadable;
 };
 
 } // namespace clavora

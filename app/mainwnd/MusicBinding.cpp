@@ -54,7 +54,7 @@ void MusicBinding::Update()
     view.deviceType = m_dlg.GetCurrentDeviceType();
     const bool streamed = m_effect->GetStreamingStep().IsEffectActive();
     m_effect->Update(view);
-    m_dlg.GetLightPage().ShowScreenUnavailable(m_effect->GetScreenLight().IsUnavailable());
+    m_dlg.GetLightPage().ShowScreenAvailability(m_effect->GetScreenLight().GetAvailability());
     // The idle worker sleeps until told that there are colours to stream.
     if (!streamed && m_effect->GetStreamingStep().IsEffectActive())
         m_dlg.Wake();

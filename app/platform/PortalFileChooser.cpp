@@ -1,7 +1,7 @@
 #include "platform/PortalFileChooser.h"
 
-#include "platform/BusLoop.h"
 #include "platform/HexDigit.h"
+#include "platform/PortalRequest.h"
 
 #include <systemd/sd-bus.h>
 
@@ -15,88 +15,9 @@ namespace clavora {
 
 namespace {
 
-constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kChooserInterface = "org.freedesktop.portal.FileChooser";
-constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
-constexpr const char* kRequestPathPrefix = "/org/freedesktop/portal/desktop/request/";
-constexpr const char* kDBusService = "org.freedesktop.DBus";
-constexpr const char* kDBusPath = "/org/freedesktop/DBus";
-constexpr uint64_t kUsecPerMs = 1000;
-// How often a waiting Run looks at its cancel flag.
-constexpr uint64_t kWaitSliceUsec = 100 * kUsecPerMs;
 // OpenFile takes a start folder from this version of the interface on.
 constexpr uint32_t kOpenFolderVersion = 3;
-// Response codes of the request object.
-constexpr uint32_t kResponseSuccess = 0;
-
-struct ErrorFree {
-    void operator()(sd_bus_error* error) const { sd_bus_error_free(error); }
-};
-
-struct SlotUnref {
-    void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
-};
-using SlotPtr = std::unique_ptr<sd_bus_slot, SlotUnref>;
-
-// Sends a prepared call and waits for its reply up to the timeout; null on any error.
-BusMessagePtr Call(sd_bus* bus, sd_bus_message* call, uint64_t timeoutUsec)
-{
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    std::unique_ptr<sd_bus_error, ErrorFree> guard(&error);
-    sd_bus_message* reply = nullptr;
-    if (sd_bus_call(bus, call, timeoutUsec, &error, &reply) < 0)
-        return nullptr;
-    return BusMessagePtr(reply);
-}
-
-BusMessagePtr NewCall(
-    sd_bus* bus, const char* service, const char* path, const char* interface, const char* member)
-{
-    sd_bus_message* call = nullptr;
-    if (sd_bus_message_new_method_call(bus, &call, service, path, interface, member) < 0)
-        return nullptr;
-    return BusMessagePtr(call);
-}
-
-// Whether a portal runs on the bus, or the bus would start one when called.
-bool PortalIsThere(sd_bus* bus, uint64_t timeoutUsec)
-{
-    BusMessagePtr call = NewCall(bus, kDBusService, kDBusPath, kDBusService, "NameHasOwner");
-    if (!call || sd_bus_message_append(call.get(), "s", kPortalService) < 0)
-        return false;
-    BusMessagePtr reply = Call(bus, call.get(), timeoutUsec);
-    int owned = 0;
-    if (!reply || sd_bus_message_read(reply.get(), "b", &owned) < 0)
-        return false;
-    if (owned)
-        return true;
-    call = NewCall(bus, kDBusService, kDBusPath, kDBusService, "ListActivatableNames");
-    reply = call ? Call(bus, call.get(), timeoutUsec) : nullptr;
-    char** names = nullptr;
-    if (!reply || sd_bus_message_read_strv(reply.get(), &names) < 0 || !names)
-        return false;
-    bool found = false;
-    for (char** name = names; *name; ++name) {
-        found = found || std::string_view(*name) == kPortalService;
-        free(*name);
-    }
-    free(names);
-    return found;
-}
-
-// The chooser interface's version; 0 when the portal has no file chooser or does not answer.
-uint32_t ChooserVersion(sd_bus* bus, uint64_t timeoutUsec)
-{
-    BusMessagePtr call = NewCall(bus, kPortalService, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
-    if (!call || sd_bus_message_append(call.get(), "ss", kChooserInterface, "version") < 0)
-        return 0;
-    BusMessagePtr reply = Call(bus, call.get(), timeoutUsec);
-    uint32_t version = 0;
-    if (!reply || sd_bus_message_read(reply.get(), "v", "u", &version) < 0)
-        return 0;
-    return version;
-}
 
 // A filter as the portal takes it: (name, [(0 = glob, pattern)]).
 int AppendFilter(sd_bus_message* m, const FileFilter& filter)
@@ -170,75 +91,6 @@ int AppendOptions(
     return r;
 }
 
-// The request object's path the portal will use for our token: its sender name without the
-// ':' and with '.' as '_'.
-std::string RequestPath(sd_bus* bus, const std::string& token)
-{
-    const char* unique = nullptr;
-    if (sd_bus_get_unique_name(bus, &unique) < 0 || !unique)
-        return {};
-    std::string sender(unique[0] == ':' ? unique + 1 : unique);
-    for (char& c : sender) {
-        if (c == '.')
-            c = '_';
-    }
-    return kRequestPathPrefix + sender + "/" + token;
-}
-
-struct ResponseState {
-    bool answered = false;
-    uint32_t code = 0;
-    std::string uri;
-};
-
-int OnResponse(sd_bus_message* signal, void* userdata, sd_bus_error*)
-{
-    auto& state = *static_cast<ResponseState*>(userdata);
-    if (state.answered)
-        return 0;
-    state.answered = true;
-    if (sd_bus_message_read(signal, "u", &state.code) < 0
-        || sd_bus_message_enter_container(signal, 'a', "{sv}") < 0)
-        return 0;
-    while (sd_bus_message_enter_container(signal, 'e', "sv") > 0) {
-        const char* key = nullptr;
-        if (sd_bus_message_read(signal, "s", &key) < 0)
-            return 0;
-        if (key && std::string_view(key) == "uris" && sd_bus_message_enter_container(signal, 'v', "as") > 0) {
-            char** uris = nullptr;
-            if (sd_bus_message_read_strv(signal, &uris) >= 0 && uris) {
-                if (uris[0])
-                    state.uri = uris[0];
-                for (char** u = uris; *u; ++u)
-                    free(*u);
-                free(uris);
-            }
-            sd_bus_message_exit_container(signal);
-        } else if (sd_bus_message_skip(signal, "v") < 0) {
-            return 0;
-        }
-        sd_bus_message_exit_container(signal);
-    }
-    return 0;
-}
-
-SlotPtr WatchResponse(sd_bus* bus, const std::string& path, ResponseState& state)
-{
-    sd_bus_slot* slot = nullptr;
-    if (sd_bus_match_signal(
-            bus, &slot, nullptr, path.c_str(), kRequestInterface, "Response", OnResponse, &state)
-        < 0)
-        return nullptr;
-    return SlotPtr(slot);
-}
-
-void CloseRequest(sd_bus* bus, const std::string& path)
-{
-    BusMessagePtr call = NewCall(bus, kPortalService, path.c_str(), kRequestInterface, "Close");
-    if (call)
-        Call(bus, call.get(), PortalFileChooser::kLookupTimeoutMs * kUsecPerMs);
-}
-
 } // namespace
 
 PortalFileChooser::PortalFileChooser(std::string busAddress)
@@ -250,56 +102,48 @@ PortalFileChooser::Outcome PortalFileChooser::Run(
     const FileChooserRequest& request, const std::string& parentWindow, FileChoice& choice)
 {
     choice = {};
-    const uint64_t lookup = static_cast<uint64_t>(kLookupTimeoutMs) * kUsecPerMs;
+    const uint64_t lookup = static_cast<uint64_t>(kLookupTimeoutMs) * portal::kUsecPerMs;
     BusPtr bus = ConnectBus(m_busAddress);
-    if (!bus || !PortalIsThere(bus.get(), lookup))
+    if (!bus || !portal::IsThere(bus.get(), lookup))
         return Outcome::NoPortal;
-    const uint32_t version = ChooserVersion(bus.get(), lookup);
+    const uint32_t version = portal::InterfaceVersion(bus.get(), kChooserInterface, lookup);
     if (version == 0)
         return Outcome::NoPortal;
 
-    // The answer comes as a signal of a request object whose path follows from our token; the
-    // match is in place before the call, so an answer that comes at once is not missed.
-    // Unique among the program's requests: a token may not name a request that still exists.
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const std::string token = "clavora" + std::to_string(getpid()) + "_"
-        + std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    ResponseState state;
-    std::string requestPath = RequestPath(bus.get(), token);
-    SlotPtr match = WatchResponse(bus.get(), requestPath, state);
+    portal::PortalRequest answer(bus.get());
     const bool save = request.kind == FileChooserRequest::Kind::Save;
-    BusMessagePtr call
-        = NewCall(bus.get(), kPortalService, kPortalPath, kChooserInterface, save ? "SaveFile" : "OpenFile");
-    if (!match || !call
+    BusMessagePtr call = portal::NewCall(
+        bus.get(), portal::kService, portal::kPath, kChooserInterface, save ? "SaveFile" : "OpenFile");
+    if (!answer.IsWatching() || !call
         || sd_bus_message_append(call.get(), "ss", parentWindow.c_str(), request.title.c_str()) < 0
-        || AppendOptions(call.get(), request, token, version) < 0)
+        || AppendOptions(call.get(), request, answer.Token(), version) < 0)
         return Outcome::NoPortal;
-    BusMessagePtr reply = Call(bus.get(), call.get(), lookup);
+    BusMessagePtr reply = portal::Call(bus.get(), call.get(), lookup);
     const char* handle = nullptr;
     if (!reply || sd_bus_message_read(reply.get(), "o", &handle) < 0 || !handle)
         return Outcome::NoPortal;
-    if (requestPath != handle) {
-        // An older portal chose its own path.
-        requestPath = handle;
-        match = WatchResponse(bus.get(), requestPath, state);
-        if (!match)
-            return Outcome::Cancelled;
-    }
-
-    while (!state.answered) {
-        if (m_cancelled.load()) {
-            CloseRequest(bus.get(), requestPath);
-            return Outcome::Cancelled;
-        }
-        const int r = sd_bus_process(bus.get(), nullptr);
-        if (r < 0)
-            return Outcome::Cancelled; // the bus went away with the chooser
-        if (r == 0 && sd_bus_wait(bus.get(), kWaitSliceUsec) < 0)
-            return Outcome::Cancelled;
-    }
-    if (state.code != kResponseSuccess)
+    if (!answer.Follow(handle))
         return Outcome::Cancelled;
-    choice.path = PathFromFileUri(state.uri);
+    // A chooser the bus took away with it reads as cancelled.
+    if (answer.Wait([this] { return m_cancelled.load(); }) != portal::PortalRequest::Outcome::Answered
+        || answer.Response() != portal::kResponseSuccess)
+        return Outcome::Cancelled;
+    std::string uri;
+    answer.ReadResults([&uri](std::string_view key, sd_bus_message* m) {
+        if (key != "uris" || sd_bus_message_enter_container(m, 'v', "as") <= 0)
+            return false;
+        char** uris = nullptr;
+        if (sd_bus_message_read_strv(m, &uris) >= 0 && uris) {
+            if (uris[0])
+                uri = uris[0];
+            for (char** u = uris; *u; ++u)
+                free(*u);
+            free(uris);
+        }
+        sd_bus_message_exit_container(m);
+        return true;
+    });
+    choice.path = PathFromFileUri(uri);
     return choice.IsChosen() ? Outcome::Chosen : Outcome::Cancelled;
 }
 

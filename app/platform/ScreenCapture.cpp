@@ -1,5 +1,7 @@
 #include "platform/ScreenCapture.h"
 
+#include "platform/PortalScreenCapture.h"
+#include "platform/Settings.h"
 #include "platform/X11ScreenCapture.h"
 
 #include <cstdlib>
@@ -17,13 +19,17 @@ bool IsWaylandSession()
 
 } // namespace
 
-std::unique_ptr<ScreenCapture> OpenScreenCapture()
+CaptureOpening OpenScreenCapture(const GiveUp& giveUp)
 {
-    // FIXME: a Wayland session needs the desktop portal's screen cast; until then the screen
-    // light says it is not available there rather than showing the few X windows it could see.
-    if (IsWaylandSession())
-        return nullptr;
-    return X11ScreenCapture::Open();
+    // An X client on a Wayland desktop would see only the few X windows there.
+    if (IsWaylandSession()) {
+        const PortalScreenCapture::TokenStore tokens {
+            [] { return ReadSettingText(kSettingScreenCastToken); },
+            [](const std::string& token) { WriteSetting(kSettingScreenCastToken, token); },
+        };
+        return PortalScreenCapture::Open({}, tokens, giveUp);
+    }
+    return { X11ScreenCapture::Open() };
 }
 
 } // namespace clavora

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <glib.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace clavora {
@@ -31,6 +32,10 @@ struct GFreeDeleter {
 using GStringPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
 enum class OpenState { Opened, Created, Failed };
+
+// Held from reading the file to writing it again: the screen light's thread stores its grant
+// while the window thread may store another value.
+std::mutex g_fileLock;
 
 // Empty without a home folder: the settings then stay at their defaults.
 std::string SettingsFolder()
@@ -92,16 +97,20 @@ std::string GetSettingsPath()
     return folder.empty() ? folder : folder + "settings.ini";
 }
 
-int ReadSetting(const std::string& valueName)
+int ReadSetting(const std::string& valueName) { return DecimalToInt(ReadSettingText(valueName)); }
+
+std::string ReadSettingText(const std::string& valueName)
 {
+    std::lock_guard lock(g_fileLock);
     KeyFilePtr file;
     if (OpenSettings(file, true) != OpenState::Opened || !IsUsableValueName(valueName))
-        return 0;
-    return DecimalToInt(StoredValue(file.get(), valueName));
+        return {};
+    return StoredValue(file.get(), valueName);
 }
 
 void WriteSetting(const std::string& valueName, const std::string& text)
 {
+    std::lock_guard lock(g_fileLock);
     KeyFilePtr file;
     if (!IsUsableValueName(valueName) || OpenSettings(file, false) == OpenState::Failed)
         return;
@@ -117,6 +126,7 @@ void WriteSetting(const std::string& valueName, const std::string& text)
 
 int ReadLanguageSetting()
 {
+    std::lock_guard lock(g_fileLock);
     KeyFilePtr file;
     switch (OpenSettings(file, true)) {
     case OpenState::Created:

@@ -6,10 +6,13 @@
 //   value       meaning                                                default when missing
 //   LCID        the chosen language                                     written at first run
 //   exit_mode   the close button: 0 ask, 1 hide to the tray, 2 quit     0
+//   screen_cast_token   the desktop's grant to share the screen, given   empty
+//                       back so that the screen light does not ask again
 //
 // Reads never fail: whatever goes wrong reads as the default. Writes replace the file
 // atomically, so a crash never leaves half a file; a write that cannot be done is skipped.
-// Called from the window thread only.
+// Any thread: the file is read and written by one thread at a time, so a write never loses
+// another thread's value.
 
 #include "platform/DecimalText.h"
 
@@ -19,6 +22,7 @@ namespace clavora {
 
 inline constexpr const char* kSettingLanguage = "LCID";
 inline constexpr const char* kSettingExitMode = "exit_mode";
+inline constexpr const char* kSettingScreenCastToken = "screen_cast_token";
 
 // The settings file of the current device name.
 std::string GetSettingsPath();
@@ -27,6 +31,8 @@ std::string GetSettingsPath();
 // that does not exist yet is created empty and the value reads as 0; any other failure
 // reads as 0.
 int ReadSetting(const std::string& valueName);
+// The value as text; empty when it is missing or the file cannot be read.
+std::string ReadSettingText(const std::string& valueName);
 // Stores the text as the value, creating the file when it is missing. Skipped when the
 // existing file cannot be read or parsed, so nothing in it is lost.
 void WriteSetting(const std::string& valueName, const std::string& text);

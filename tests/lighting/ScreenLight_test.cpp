@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -149,7 +151,10 @@ TEST(ScreenChangeCheck, AStillScreenIsSeenAsSuchAndAnyChangeWithinEightPasses)
 TEST(ScreenLight, SamplesOnlyWhileEnabledAndLetsTheScreenGoWhenNot)
 {
     std::atomic<int> open { 0 };
-    ScreenLight light([&open] { return std::make_unique<StillScreen>(Halves(1920, 1080, 960, kRed, kRed), 1920, 1080, open); },
+    ScreenLight light(
+        [&open](const GiveUp&) {
+            return CaptureOpening { std::make_unique<StillScreen>(Halves(1920, 1080, 960, kRed, kRed), 1920, 1080, open) };
+        },
         SampleTiming { 5ms, 1000ms });
     light.SetUp(18, 6);
     // Disabled: nothing opened or sampled, and the thread sleeps through the idle wait.
@@ -181,9 +186,9 @@ TEST(ScreenLight, SamplesOnlyWhileEnabledAndLetsTheScreenGoWhenNot)
 TEST(ScreenLight, AScreenThatCannotBeOpenedIsReportedAndLeavesTheGridBlack)
 {
     std::atomic<int> attempts { 0 };
-    ScreenLight light([&attempts]() -> std::unique_ptr<ScreenCapture> {
+    ScreenLight light([&attempts](const GiveUp&) {
         ++attempts;
-        return nullptr;
+        return CaptureOpening {};
     });
     light.SetUp(18, 6);
     light.SetEnabled(true);
@@ -195,6 +200,96 @@ TEST(ScreenLight, AScreenThatCannotBeOpenedIsReportedAndLeavesTheGridBlack)
     // Tried again after the idle wait, not every period.
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(attempts.load(), 1);
+}
+
+// A screen whose sharing the user stops after the first grab.
+class StoppedScreen final : public ScreenCapture {
+public:
+    bool Grab(ScreenPixels& out) override
+    {
+        if (m_grabs++ > 0)
+            return false;
+        out = { m_pixels.data(), 4, 4, 4 };
+        return true;
+    }
+    bool IsStopped() const override { return m_grabs > 1; }
+
+private:
+    std::vector<uint32_t> m_pixels = std::vector<uint32_t>(16, kBlue);
+    int m_grabs = 0;
+};
+
+template <typename Predicate> bool WaitUntil(Predicate done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    return done();
+}
+
+TEST(ScreenLight, ARefusalIsNotAskedAgainUntilTheLightIsShownAnew)
+{
+    // The user refuses at once or stops the sharing after it began, or the desktop fails
+    // after being asked.
+    const std::pair<std::function<CaptureOpening()>, ScreenAvailability> refusals[] {
+        { [] { return CaptureOpening { nullptr, true, true }; }, ScreenAvailability::Refused },
+        { [] { return CaptureOpening { std::make_unique<StoppedScreen>() }; }, ScreenAvailability::Refused },
+        { [] { return CaptureOpening { nullptr, false, true }; }, ScreenAvailability::Unreadable },
+    };
+    for (const auto& [refuse, availability] : refusals) {
+        std::atomic<int> asked { 0 };
+        ScreenLight light(
+            [&](const GiveUp&) {
+                ++asked;
+                return refuse();
+            },
+            SampleTiming { 5ms, 10ms });
+        light.SetUp(18, 6);
+        light.SetEnabled(true);
+        ASSERT_TRUE(WaitUntil([&] { return light.GetAvailability() == availability; }));
+        // Many idle waits later, the user has still been asked once.
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(asked.load(), 1);
+        EXPECT_EQ(light.GetAvailability(), availability);
+
+        // The second pass after disabling has certainly seen it.
+        const uint64_t wakeups = light.Wakeups();
+        light.SetEnabled(false);
+        ASSERT_TRUE(WaitUntil([&] { return light.Wakeups() >= wakeups + 2; }));
+        light.SetEnabled(true);
+        EXPECT_TRUE(WaitUntil([&] { return asked.load() == 2; }));
+    }
+}
+
+TEST(ScreenLight, AnOpeningThatWaitsForTheUserEndsWithTheLight)
+{
+    std::atomic<bool> waiting { false }, gaveUp { false };
+    const auto waitForUser = [&](const GiveUp& giveUp) {
+        waiting.store(true);
+        while (!giveUp())
+            std::this_thread::sleep_for(2ms);
+        gaveUp.store(true);
+        return CaptureOpening {};
+    };
+    {
+        // Disabled while the user decides.
+        ScreenLight light(waitForUser);
+        light.SetUp(18, 6);
+        light.SetEnabled(true);
+        ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
+        light.SetEnabled(false);
+        EXPECT_TRUE(WaitUntil([&] { return gaveUp.load(); }));
+    }
+    waiting.store(false);
+    gaveUp.store(false);
+    {
+        // Destroyed while the user decides: the destructor does not wait for the user.
+        ScreenLight light(waitForUser);
+        light.SetUp(18, 6);
+        light.SetEnabled(true);
+        ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
+    }
+    EXPECT_TRUE(gaveUp.load());
 }
 
 TEST(ScreenLight, TheStreamingStepGivesEachKeyItsCellsColour)

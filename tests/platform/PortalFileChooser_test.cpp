@@ -28,7 +28,7 @@ class PortalFileChooserTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(m_bus.Address().empty()) << "no dbus-daemon"; }
 
-    test::PrivateBus m_bus;
+    test::PrivateBus m_bus { test::PrivateBus::Services::None };
 };
 
 TEST_F(PortalFileChooserTest, SavingAsksWithTheFiltersNameAndFolder)
@@ -64,7 +64,7 @@ TEST_F(PortalFileChooserTest, OpeningGivesAFolderOnlyToPortalsThatTakeOne)
     request.kind = FileChooserRequest::Kind::Open;
     for (const unsigned version : { 2u, 3u }) {
         SCOPED_TRACE(version);
-        test::PrivateBus bus;
+        test::PrivateBus bus(test::PrivateBus::Services::None);
         FakePortal portal(bus.Address(), version);
         portal.SetAnswer({ true, 0, "file:///tmp/a.xml" });
         FileChoice choice;

@@ -9,7 +9,11 @@ namespace clavora::test {
 // tests neither need nor disturb a desktop session.
 class PrivateBus {
 public:
-    PrivateBus();
+    // Whether the bus starts the desktop's services on demand, as a session bus does. Without,
+    // no service installed on the machine (a real desktop portal) answers in a fake's place.
+    enum class Services { Desktop, None };
+
+    explicit PrivateBus(Services services = Services::Desktop);
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
@@ -20,6 +24,7 @@ public:
 private:
     pid_t m_pid = -1;
     std::string m_address;
+    std::string m_config; // the configuration file of a bus without services
 };
 
 } // namespace clavora::test

@@ -49,12 +49,17 @@ void ScreenLight::Run()
 {
     pthread_setname_np(pthread_self(), "clavora-screen");
     std::unique_ptr<ScreenCapture> capture;
+    // Not opened again until enabled anew, as that could ask the user again.
+    bool holdOff = false;
+    bool refused = false;
+    const GiveUp giveUp = [this] { return ShouldGiveUp(); };
     auto next = std::chrono::steady_clock::now();
     for (;;) {
         ++m_wakeups;
         if (!m_enabled.load()) {
             // Nobody looks: let the screen go and sleep until enabled.
             capture.reset();
+            holdOff = refused = false;
             m_check = ScreenChangeCheck();
             std::unique_lock lock(m_lock);
             m_changed.wait_for(lock, m_timing.idleWait, [this] { return m_stop || m_enabled.load(); });
@@ -63,12 +68,22 @@ void ScreenLight::Run()
             next = std::chrono::steady_clock::now();
             continue;
         }
-        if (!capture)
-            capture = m_open ? m_open() : nullptr;
-        m_unavailable.store(!capture);
+        if (!capture && !holdOff && m_open) {
+            CaptureOpening opening = m_open(giveUp);
+            capture = std::move(opening.capture);
+            refused = opening.refused;
+            holdOff = opening.refused || opening.final;
+        }
         const bool sampled = capture && Sample(*capture);
-        if (capture && !sampled)
-            capture.reset(); // opened again on the next pass: the server may have restarted
+        if (capture && !sampled) {
+            // Opened again on a later pass (the server may have restarted), unless the user
+            // stopped the sharing.
+            holdOff = refused = capture->IsStopped();
+            capture.reset();
+        }
+        m_availability.store(sampled ? ScreenAvailability::Readable
+                : refused            ? ScreenAvailability::Refused
+                                     : ScreenAvailability::Unreadable);
         // A screen that cannot be read is tried again after the idle wait, not every period.
         const auto now = std::chrono::steady_clock::now();
         next = sampled ? std::max(next + m_timing.samplePeriod, now) : now + m_timing.idleWait;
@@ -77,6 +92,14 @@ void ScreenLight::Run()
         if (m_stop)
             return;
     }
+}
+
+bool ScreenLight::ShouldGiveUp()
+{
+    if (!m_enabled.load())
+        return true;
+    std::lock_guard lock(m_lock);
+    return m_stop;
 }
 
 bool ScreenLight::Sample(ScreenCapture& capture)

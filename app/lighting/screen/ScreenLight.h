@@ -7,9 +7,15 @@
 // a whole core. While
 // disabled it holds no screen connection and wakes once per idle wait.
 //
+// Opening the screen may wait for the user (a Wayland desktop asks whether to share it); the
+// opening gives up when the light is disabled or destroyed. When the user refuses, stops the
+// sharing later, or the desktop fails after being asked, the light is not opened again (which
+// could ask again) until it is disabled and enabled anew.
+//
 // Threads: its own sampling thread; SetUp, SetEnabled and the readers from any thread. The
 // grid is read without a lock (see ScreenGrid).
 
+#include "lighting/screen/ScreenAvailability.h"
 #include "lighting/screen/ScreenChangeCheck.h"
 #include "lighting/screen/ScreenGrid.h"
 #include "platform/ScreenCapture.h"
@@ -38,7 +44,7 @@ struct SampleTiming {
 
 class ScreenLight {
 public:
-    using OpenCapture = std::function<std::unique_ptr<ScreenCapture>()>;
+    using OpenCapture = std::function<CaptureOpening(const GiveUp& giveUp)>;
 
     explicit ScreenLight(OpenCapture open = OpenScreenCapture, SampleTiming timing = SampleTiming());
     ~ScreenLight();
@@ -50,8 +56,9 @@ public:
     void SetUp(int columns, int rows);
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled.load(); }
-    // The screen could not be opened the last time sampling was enabled or retried.
-    bool IsUnavailable() const { return m_unavailable.load(); }
+    // The screen could not be read the last time sampling was enabled or retried.
+    ScreenAvailability GetAvailability() const { return m_availability.load(); }
+    bool IsUnavailable() const { return GetAvailability() != ScreenAvailability::Readable; }
 
     const ScreenGrid& Grid() const { return m_grid; }
     // Counters for tests and measurements: samples reduced into the grid (a pass that finds
@@ -62,12 +69,13 @@ public:
 private:
     void Run();
     bool Sample(ScreenCapture& capture);
+    bool ShouldGiveUp();
 
     const OpenCapture m_open;
     const SampleTiming m_timing;
     ScreenGrid m_grid;
     std::atomic<bool> m_enabled { false };
-    std::atomic<bool> m_unavailable { false };
+    std::atomic<ScreenAvailability> m_availability { ScreenAvailability::Readable };
     std::atomic<uint64_t> m_samples { 0 };
     std::atomic<uint64_t> m_wakeups { 0 };
     std::vector<uint32_t> m_reduced;              // sampling thread only
