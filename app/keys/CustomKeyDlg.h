@@ -36,8 +36,7 @@ public:
     bool OnInitDialog() override;
     void InitUI(lumo::CRect client) override;
     void UISize(lumo::CRect client) override;
-    lumo::LRESULT OnMessage(
-        lumo::UINT controlID, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
+    lumo::LRESULT OnMessage(lumo::UINT controlID, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
 
 private:
     void BuildBody(int w, int h);
