@@ -15,8 +15,6 @@ namespace {
 using lumo::CRect;
 using lumo::UINT;
 
-constexpr UINT kBackgroundId = 30;
-constexpr UINT kTitleId = 31;
 constexpr UINT kFrameId = 33;
 constexpr UINT kKeyNameId = 34;
 constexpr UINT kTypeLabelId = 35;
@@ -24,18 +22,12 @@ constexpr UINT kProgramEditId = 38;
 constexpr UINT kFirstModifierId = 39;
 constexpr UINT kOpenFileId = 43;
 
-constexpr int kTextClose = 1;
 constexpr int kTextOk = 22;
 constexpr int kTextFunctionType = 204;
 constexpr int kTextNoEvents = 293;
 constexpr int kTitleNoEvents = 206;
 
 constexpr std::array<const char*, 4> kModifiers { "Shift", "Ctrl", "Win", "Alt" };
-
-constexpr lumo::DWORD kPopupStyle = 0x96000000;
-constexpr int kBackgroundEdge = 30;
-constexpr lumo::ARGB kGrey = 0xFFC8C8C8;
-constexpr lumo::ARGB kFrameColour = 0xFF555028;
 
 lumo::MComboBox* MakeDialogCombo(lumo::MDialog& dialog, UINT id, const CRect& rect)
 {
@@ -60,32 +52,18 @@ CustomKeyDlg::CustomKeyDlg(DataStore& store, int key, int profile, int mode)
 
 bool CustomKeyDlg::Run(lumo::HWND owner)
 {
-    LoadBKImage("bk_prompt.png");
-    SetBackMode(lumo::BACKMODE_FRAME, kBackgroundEdge);
-    if (!Create(owner, kWindowTitle, kPopupStyle, lumo::WS_EX_TOOLWINDOW, CRect(0, 0, kWidth, kHeight)))
-        return false;
-    CenterWindow();
-    return ShowModal(lumo::SW_SHOW) == static_cast<UINT>(lumo::IDOK);
+    return RunModal(owner, kWindowTitle, kWidth, kHeight);
 }
 
 void CustomKeyDlg::InitUI(CRect client)
 {
-    BuildFrame(client.Width(), client.Height());
+    BuildFrame(client, Text(CustomKeyModel::ModeText(m_mode)));
+    BuildBody(client.Width(), client.Height());
     BuildFields(client.Width());
 }
 
-void CustomKeyDlg::BuildFrame(int w, int h)
+void CustomKeyDlg::BuildBody(int w, int h)
 {
-    Place(MakeArea(*this, kBackgroundId, 20), CRect(0, 0, w, h));
-    if (auto* title = MakeControl<lumo::MText>(*this, "MText", kTitleId, Text(CustomKeyModel::ModeText(m_mode)))) {
-        StyleLabel(title, 16, kTextWhite, lumo::DT_LEFT, lumo::FontStyleBold);
-        title->SetRect(CRect(24, 12, w - 70, 44));
-    }
-    if (auto* close = MakeControl<lumo::CImageButton>(*this, "CImageButton", kCloseId)) {
-        close->SetImage("main_sysbtn_close.png", 4);
-        close->SetTooltip(Text(kTextClose));
-        close->SetRect(CRect(w - 48, 12, w - 18, 42));
-    }
     if (auto* frame = MakeArea(*this, kFrameId, 50)) {
         frame->SetFrame(true, kFrameColour);
         frame->SetRect(CRect(20, 56, w - 20, h - 74));
@@ -150,7 +128,7 @@ void CustomKeyDlg::FillChoices(int type)
         m_choices->SetCurSel(0);
 }
 
-lumo::LRESULT CustomKeyDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM, lumo::LPARAM)
+lumo::LRESULT CustomKeyDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     if (code != lumo::NOTIFY_CLICK)
         return 0;
@@ -161,22 +139,9 @@ lumo::LRESULT CustomKeyDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM, l
     case kOkId:
         OnOk();
         return 1;
-    case kCloseId:
-        DoCancel();
-        return 1;
     default:
-        return 0;
+        return SmallDialog::OnMessage(controlID, code, wParam, lParam);
     }
-}
-
-lumo::LRESULT CustomKeyDlg::OnWindowMessage(UINT msg, lumo::WPARAM wParam, lumo::LPARAM lParam)
-{
-    // Escape leaves the dialog like its close button.
-    if (msg == lumo::WM_KEYDOWN && wParam == lumo::VK_ESCAPE) {
-        DoCancel();
-        return 0;
-    }
-    return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
 void CustomKeyDlg::OnOk()

@@ -5,12 +5,12 @@
 // the choice as the key's function in the dialog's profile, the close button stores nothing.
 // A macro without events is refused with a message and the dialog stays open.
 //
-// Controls: 30 background, 31 title, 32 close, 33 frame, 34 key name, 35 type label, 36 type
+// Controls: SmallDialog's 30-32, then 33 frame, 34 key name, 35 type label, 36 type
 // list, 37 choices, 38-43 an edit field, four modifier check boxes and a file button (kept
 // hidden), 44 OK.
 
 #include "keys/CustomKeyModel.h"
-#include "lumoui/MDialog.h"
+#include "mainwnd/SmallDialog.h"
 
 namespace lumo {
 class MComboBox;
@@ -18,7 +18,7 @@ class MComboBox;
 
 namespace clavora {
 
-class CustomKeyDlg : public lumo::MDialog {
+class CustomKeyDlg : public SmallDialog {
 public:
     static constexpr int kWidth = 660;
     static constexpr int kHeight = 360;
@@ -26,7 +26,6 @@ public:
 
     static constexpr lumo::UINT kTypeListId = 36;
     static constexpr lumo::UINT kChoiceListId = 37;
-    static constexpr lumo::UINT kCloseId = 32;
     static constexpr lumo::UINT kOkId = 44;
 
     CustomKeyDlg(DataStore& store, int key, int profile, int mode);
@@ -38,10 +37,9 @@ public:
     void InitUI(lumo::CRect client) override;
     void UISize(lumo::CRect client) override;
     lumo::LRESULT OnMessage(lumo::UINT controlID, lumo::UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
-    lumo::LRESULT OnWindowMessage(lumo::UINT msg, lumo::WPARAM wParam, lumo::LPARAM lParam) override;
 
 private:
-    void BuildFrame(int w, int h);
+    void BuildBody(int w, int h);
     void BuildFields(int w);
     void FillChoices(int type);
     void OnOk();

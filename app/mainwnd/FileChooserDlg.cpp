@@ -1,6 +1,5 @@
 #include "mainwnd/FileChooserDlg.h"
 
-#include "lumoui/CImageButton.h"
 #include "lumoui/MTabLayout.h"
 #include "mainwnd/CUIMessageBox.h"
 #include "mainwnd/PageKit.h"
@@ -15,13 +14,10 @@ namespace {
 using lumo::CRect;
 using lumo::UINT;
 
-constexpr UINT kBackgroundId = 30;
-constexpr UINT kTitleId = 31;
 constexpr UINT kRowFrameId = 34;
 constexpr UINT kRowPanelId = 35;
 constexpr UINT kNameLabelId = 38;
 
-constexpr int kTextClose = 1;
 constexpr int kTextOk = 22;
 constexpr int kTextCancel = 25;
 constexpr int kTextName = 932;
@@ -29,11 +25,6 @@ constexpr int kTextReplace = 933;
 
 // Opens the name editor once the dialog is on screen.
 constexpr UINT kEditNameMessage = lumo::WM_APP + 1;
-
-constexpr lumo::DWORD kPopupStyle = 0x96000000;
-constexpr int kBackgroundEdge = 30;
-constexpr lumo::ARGB kGrey = 0xFFC8C8C8;
-constexpr lumo::ARGB kFrameColour = 0xFF555028;
 
 } // namespace
 
@@ -44,30 +35,14 @@ FileChooserDlg::FileChooserDlg(FileChooserRequest request)
 
 FileChoice FileChooserDlg::Run(lumo::HWND owner)
 {
-    LoadBKImage("bk_prompt.png");
-    SetBackMode(lumo::BACKMODE_FRAME, kBackgroundEdge);
-    if (!Create(owner, kWindowTitle, kPopupStyle, lumo::WS_EX_TOOLWINDOW, CRect(0, 0, kWidth, kHeight)))
-        return {};
-    CenterWindow();
-    if (ShowModal(lumo::SW_SHOW) != static_cast<UINT>(lumo::IDOK))
-        return {};
-    return m_choice;
+    return RunModal(owner, kWindowTitle, kWidth, kHeight) ? m_choice : FileChoice {};
 }
 
 void FileChooserDlg::InitUI(CRect client)
 {
     const int w = client.Width();
     const int h = client.Height();
-    Place(MakeArea(*this, kBackgroundId, 20), CRect(0, 0, w, h));
-    if (auto* title = MakeControl<lumo::MText>(*this, "MText", kTitleId, m_model.Request().title)) {
-        StyleLabel(title, 16, kTextWhite, lumo::DT_LEFT, lumo::FontStyleBold);
-        title->SetRect(CRect(24, 12, w - 70, 44));
-    }
-    if (auto* close = MakeControl<lumo::CImageButton>(*this, "CImageButton", kCloseId)) {
-        close->SetImage("main_sysbtn_close.png", 4);
-        close->SetTooltip(Text(kTextClose));
-        close->SetRect(CRect(w - 48, 12, w - 18, 42));
-    }
+    BuildFrame(client, m_model.Request().title);
     m_folder = MakeControl<lumo::MText>(*this, "MText", kFolderId);
     StyleLabel(m_folder, 12, kGrey);
     Place(m_folder, CRect(24, 50, w - 24, 76));
@@ -165,16 +140,13 @@ lumo::LRESULT FileChooserDlg::OnWindowMessage(UINT msg, lumo::WPARAM wParam, lum
         EditName();
         return 0;
     }
-    return MDialog::OnWindowMessage(msg, wParam, lParam);
+    return SmallDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
 bool FileChooserDlg::OnKey(UINT vk)
 {
     const bool editing = IsNameEditing();
     switch (vk) {
-    case lumo::VK_ESCAPE:
-        DoCancel();
-        return true;
     case lumo::VK_RETURN:
         if (!editing && m_rowsHaveKeys && m_rows && m_rows->GetCurSel() >= 0)
             ActivateRow(m_rows->GetCurSel());
@@ -245,7 +217,7 @@ void FileChooserDlg::SelectRow(int row)
 
 // --- Mouse and buttons -------------------------------------------------------------------------------
 
-lumo::LRESULT FileChooserDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM wParam, lumo::LPARAM)
+lumo::LRESULT FileChooserDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM wParam, lumo::LPARAM lParam)
 {
     if (controlID == kRowsId && code == lumo::NOTIFY_CLICK) {
         OnRowClick(static_cast<int>(wParam));
@@ -262,11 +234,10 @@ lumo::LRESULT FileChooserDlg::OnMessage(UINT controlID, UINT code, lumo::WPARAM 
         OnOk();
         return 1;
     case kCancelId:
-    case kCloseId:
         DoCancel();
         return 1;
     default:
-        return 0;
+        return SmallDialog::OnMessage(controlID, code, wParam, lParam);
     }
 }
 

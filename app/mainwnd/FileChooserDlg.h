@@ -12,11 +12,11 @@
 // Tab moves between the rows and the name field; Escape cancels. Saving starts in the name
 // field with the offered name selected, opening in the rows.
 //
-// Controls: 30 background, 31 title, 32 close, 33 folder, 34 row frame, 35 row panel, 36 rows,
+// Controls: SmallDialog's 30-32, then 33 folder, 34 row frame, 35 row panel, 36 rows,
 // 37 filter, 38 name label, 39 name field, 40 OK, 41 Cancel.
 
-#include "lumoui/MDialog.h"
 #include "mainwnd/FileChooserModel.h"
+#include "mainwnd/SmallDialog.h"
 
 namespace lumo {
 class DListBox;
@@ -27,13 +27,12 @@ class MText;
 
 namespace clavora {
 
-class FileChooserDlg : public lumo::MDialog {
+class FileChooserDlg : public SmallDialog {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr const char* kWindowTitle = "FileChooserDlg";
 
-    static constexpr lumo::UINT kCloseId = 32;
     static constexpr lumo::UINT kFolderId = 33;
     static constexpr lumo::UINT kRowsId = 36;
     static constexpr lumo::UINT kFilterId = 37;

@@ -1,6 +1,6 @@
 #include "lumoui/CImageButton.h"
 
-#include "lumoui/MAirBladder.h"
+#include "core/MAirBladder.h"
 #include "lumoui/MDialog.h"
 #include "lumoui/PaintManager.h"
 

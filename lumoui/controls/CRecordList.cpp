@@ -149,7 +149,7 @@ bool CRecordList::EditDelay(int index)
     m_editor.SetFont(GetFont());
     m_editor.SetTextColor(m_textColor);
     m_editor.SetSelectionColor(Manager::GetSelectColor());
-    return BeginEdit(index, text);
+    return BeginEdit(index, text, false);
 }
 
 void CRecordList::OnEditorEnded(InlineEditor& editor, EditEnd how)

@@ -1,4 +1,4 @@
-#include "lumoui/ColorHsl.h"
+#include "controls/ColorHsl.h"
 
 #include <algorithm>
 

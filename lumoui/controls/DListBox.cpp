@@ -6,7 +6,6 @@
 #include "lumoui/PaintManager.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace lumo {
 
@@ -27,7 +26,7 @@ constexpr int kEditInsetRight = 4;
 } // namespace
 
 DListBox::DListBox(MObject* parent, UINT id, CRect rect, int visible)
-    : RowList(parent, id, rect, visible, kRowHeight)
+    : NamedRowList(parent, id, rect, visible, kRowHeight)
 {
     // The row draws the field's background (DrawRow), wider than the text on both sides.
     m_editor.SetBackColor(0);
@@ -36,12 +35,6 @@ DListBox::DListBox(MObject* parent, UINT id, CRect rect, int visible)
 DListBox::~DListBox() = default;
 
 // Rows --------------------------------------------------------------------------------------------
-
-int DListBox::GetItemCount() const
-{
-    std::lock_guard lock(RowLock());
-    return static_cast<int>(m_items.size());
-}
 
 int DListBox::AddString(const std::string& text, long data, int imageIndex)
 {
@@ -55,86 +48,11 @@ int DListBox::AddString(const std::string& text, int imageIndex)
 
 int DListBox::InsertString(int index, const std::string& text, int imageIndex, long data)
 {
-    {
-        std::lock_guard lock(RowLock());
-        if (index < -1 || index >= static_cast<int>(m_items.size())) {
-            return -1;
-        }
-        Item item { text, imageIndex, data, CRect() };
-        if (index == -1) {
-            m_items.push_back(std::move(item));
-            index = static_cast<int>(m_items.size()) - 1;
-        } else {
-            m_items.insert(m_items.begin() + index, std::move(item));
-        }
+    // Only -1 appends: an index names the row to insert before.
+    if (index >= GetItemCount()) {
+        return -1;
     }
-    RowInserted(index);
-    return index;
-}
-
-bool DListBox::ModifyItemString(int index, const std::string& text)
-{
-    {
-        std::lock_guard lock(RowLock());
-        if (!IsRow(index)) {
-            return false;
-        }
-        m_items[static_cast<size_t>(index)].text = text;
-    }
-    // Callers put a refused name back this way; the row must show it.
-    UpdateControl(true);
-    return true;
-}
-
-std::string DListBox::GetItemText(int index) const
-{
-    std::lock_guard lock(RowLock());
-    return IsRow(index) ? m_items[static_cast<size_t>(index)].text : std::string();
-}
-
-bool DListBox::SetItemData(int index, long data)
-{
-    std::lock_guard lock(RowLock());
-    if (!IsRow(index)) {
-        return false;
-    }
-    m_items[static_cast<size_t>(index)].data = data;
-    return true;
-}
-
-long DListBox::GetItemData(int index) const
-{
-    std::lock_guard lock(RowLock());
-    return IsRow(index) ? m_items[static_cast<size_t>(index)].data : 0;
-}
-
-int DListBox::FindString(const std::string& text) const
-{
-    std::lock_guard lock(RowLock());
-    auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item& i) { return i.text == text; });
-    return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
-}
-
-int DListBox::FindItemData(long data) const
-{
-    std::lock_guard lock(RowLock());
-    auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item& i) { return i.data == data; });
-    return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
-}
-
-void DListBox::EraseRow(int index)
-{
-    m_items.erase(m_items.begin() + index);
-}
-
-void DListBox::ClearRows()
-{
-    m_items.clear();
-}
-
-void DListBox::SwapRows(int a, int b)
-{
-    std::swap(m_items[static_cast<size_t>(a)], m_items[static_cast<size_t>(b)]);
+    return InsertRow(index, Row { text, imageIndex, data });
 }
 
 // Selection -------------------------------------------------------------------------------------------
@@ -175,14 +93,6 @@ bool DListBox::SetEditImage(const std::string& fileName)
 
 // Editing ---------------------------------------------------------------------------------------------
 
-void DListBox::EnableShowEdit(bool enable)
-{
-    m_showEdit = enable;
-    if (!enable) {
-        EndEdit();
-    }
-}
-
 CRect DListBox::GetTextRect(int index) const
 {
     CRect row = GetItemRect(index);
@@ -198,34 +108,6 @@ CRect DListBox::EditRectOf(int index) const
     CRect text = GetTextRect(index);
     return CRect(text.left, text.top + kEditInsetY, text.right - kEditFrameRight - kEditInsetRight,
         text.bottom - kEditInsetY);
-}
-
-bool DListBox::ShowEdit()
-{
-    if (!m_showEdit || !IsEnabled() || !IsRow(m_sel)) {
-        return false;
-    }
-    m_editor.SetFont(GetFont());
-    m_editor.SetTextColor(m_textColor);
-    m_editor.SetSelectionColor(Manager::GetSelectColor());
-    return BeginEdit(m_sel, GetItemText(m_sel));
-}
-
-void DListBox::OnEditorEnded(InlineEditor& editor, EditEnd how)
-{
-    int row = TakeEditRow();
-    if (row < 0 || how == EditEnd::Escape) {
-        return;
-    }
-    {
-        std::lock_guard lock(RowLock());
-        if (!IsRow(row) || m_items[static_cast<size_t>(row)].text == editor.GetText()) {
-            return;
-        }
-        m_items[static_cast<size_t>(row)].text = editor.GetText();
-    }
-    SendMessageW(NOTIFY_EDITEND, 0, row);
-    UpdateControl(true);
 }
 
 // Mouse -----------------------------------------------------------------------------------------------
@@ -273,12 +155,12 @@ bool DListBox::OnControlRButtonUp(UINT, CPoint pt)
 
 // Drawing -----------------------------------------------------------------------------------------------
 
-void DListBox::DrawRowImage(HDC dc, const Item& item, bool selected, const CRect& column) const
+void DListBox::DrawRowImage(HDC dc, const Row& item, bool selected, const CRect& column) const
 {
-    if (m_imageList && item.imageIndex >= 0 && item.imageIndex < m_imageList->GetImageCount()) {
+    if (m_imageList && item.image >= 0 && item.image < m_imageList->GetImageCount()) {
         CSize size = m_imageList->GetIconSize();
         CPoint at = MRender::GetOriginPoint(column, size, DT_CENTER, DT_VCENTER);
-        m_imageList->DrawItemIcon(dc, CRect(at, size), item.imageIndex);
+        m_imageList->DrawItemIcon(dc, CRect(at, size), item.image);
         return;
     }
     if (m_image && m_sliceWidth > 0) {
@@ -289,8 +171,7 @@ void DListBox::DrawRowImage(HDC dc, const Item& item, bool selected, const CRect
 
 void DListBox::DrawRow(HDC dc, int index, const CRect& row)
 {
-    Item& item = m_items[static_cast<size_t>(index)];
-    item.rect = row;
+    const Row& item = RowAt(index);
     bool selected = index == m_sel;
     if (selected || index == m_hover) {
         MRender::FillSolidRect(

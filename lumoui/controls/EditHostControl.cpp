@@ -1,50 +1,56 @@
 #include "lumoui/EditHostControl.h"
+#include "lumoui/MPanel.h"
 
 namespace lumo {
 
-EditHostControl::EditHostControl(MObject* parent, UINT id, CRect rect, bool visible, bool enabled)
-    : MControlFont(parent, id, rect, visible, enabled)
+template <class Base> void EditHostControl<Base>::SetControlRect(CRect rect)
 {
-}
-
-EditHostControl::~EditHostControl() = default;
-
-void EditHostControl::SetControlRect(CRect rect)
-{
-    MControlFont::SetControlRect(rect);
+    Base::SetControlRect(rect);
     m_editor.SetRect(EditorRect());
 }
 
-void EditHostControl::SetControlVisible(bool visible)
+template <class Base> void EditHostControl<Base>::SetControlVisible(bool visible)
 {
     if (!visible) {
         m_editor.End(EditEnd::Closed);
     }
-    MControlFont::SetControlVisible(visible);
+    Base::SetControlVisible(visible);
 }
 
-void EditHostControl::SetControlEnabled(bool enabled)
+template <class Base> void EditHostControl<Base>::SetControlWndVisible(bool visible)
+{
+    // The page the control is on was hidden.
+    if (!visible) {
+        m_editor.End(EditEnd::Closed);
+    }
+    Base::SetControlWndVisible(visible);
+}
+
+template <class Base> void EditHostControl<Base>::SetControlEnabled(bool enabled)
 {
     if (!enabled) {
         m_editor.End(EditEnd::Closed);
     }
-    MControlFont::SetControlEnabled(enabled);
+    Base::SetControlEnabled(enabled);
 }
 
-bool EditHostControl::SetControlFocus(bool focus)
+template <class Base> bool EditHostControl<Base>::SetControlFocus(bool focus)
 {
     if (!focus) {
         m_editor.End(EditEnd::FocusLost);
     }
-    return MControlFont::SetControlFocus(focus);
+    return Base::SetControlFocus(focus);
 }
 
-LRESULT EditHostControl::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+template <class Base> LRESULT EditHostControl<Base>::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_editor.OnWindowMessage(msg, wParam, lParam)) {
         return 1;
     }
-    return MControlFont::OnWindowMessage(msg, wParam, lParam);
+    return Base::OnWindowMessage(msg, wParam, lParam);
 }
+
+template class EditHostControl<MControlFont>;
+template class EditHostControl<MPanel>;
 
 } // namespace lumo

@@ -3,7 +3,7 @@
 
 #include "lumoui/KeyboardCtrl.h"
 
-#include "lumoui/CKeyboardTips.h"
+#include "core/CKeyboardTips.h"
 #include "lumoui/ControlFactory.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"

@@ -2,7 +2,7 @@
 
 #include "lumoui/KeyboardCtrl.h"
 
-#include "lumoui/CKeyboardTips.h"
+#include "core/CKeyboardTips.h"
 #include "lumoui/Messages.h"
 #include "lumoui/PaintManager.h"
 #include "lumoui/WindowApi.h"

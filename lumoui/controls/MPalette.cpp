@@ -1,5 +1,5 @@
 #include "lumoui/MPalette.h"
-#include "lumoui/ColorHsl.h"
+#include "controls/ColorHsl.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Messages.h"
 #include "lumoui/PaintManager.h"

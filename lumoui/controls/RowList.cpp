@@ -15,7 +15,7 @@ constexpr UINT kVerticalBarId = 1;
 } // namespace
 
 RowList::RowList(MObject* parent, UINT id, CRect rect, int visible, int rowHeight)
-    : MPanel(parent, id, rect, visible)
+    : EditHostControl(parent, id, rect, visible)
     , m_rowHeight(std::max(1, rowHeight))
     , m_windowThread(std::this_thread::get_id())
 {
@@ -216,21 +216,22 @@ void RowList::DeleteAllItems()
     RowsChanged(false);
 }
 
-void RowList::SwapItem(int a, int b)
+bool RowList::SwapItem(int a, int b)
 {
     if (a == b || !IsRow(a) || !IsRow(b)) {
-        return;
+        return false;
     }
     // An open editor belongs to its row, not to the place the row leaves.
     EndEdit();
     {
         std::lock_guard lock(m_rowLock);
         if (!IsRow(a) || !IsRow(b)) {
-            return;
+            return false;
         }
         SwapRows(a, b);
     }
     UpdateControl(true);
+    return true;
 }
 
 void RowList::RowInserted(int index)
@@ -245,7 +246,7 @@ void RowList::RowInserted(int index)
 
 // Editing -------------------------------------------------------------------------------------------
 
-bool RowList::BeginEdit(int index, const std::string& text)
+bool RowList::BeginEdit(int index, const std::string& text, bool selectAll)
 {
     if (!m_manager || !IsEnabled() || !IsVisible() || GetItemRect(index).IsRectEmpty()) {
         return false;
@@ -255,7 +256,7 @@ bool RowList::BeginEdit(int index, const std::string& text)
     }
     EnsureVisible(index);
     m_edit = index;
-    if (!m_editor.Begin(EditRectOf(index), text, false)) {
+    if (!m_editor.Begin(EditRectOf(index), text, selectAll)) {
         m_edit = -1;
         return false;
     }
@@ -279,6 +280,11 @@ int RowList::TakeEditRow()
     m_editorPressed = false;
     UpdateControl(true);
     return row;
+}
+
+CRect RowList::EditorRect() const
+{
+    return m_edit >= 0 ? EditRectOf(m_edit) : m_editor.GetRect();
 }
 
 void RowList::PlaceEditor()
@@ -364,41 +370,16 @@ void RowList::DrawControl(HDC& hdc, CRect)
 
 void RowList::SetControlRect(CRect rect)
 {
-    MPanel::SetControlRect(rect);
+    EditHostControl::SetControlRect(rect);
     RowsChanged(false);
-}
-
-void RowList::SetControlVisible(bool visible)
-{
-    if (!visible) {
-        m_editor.End(EditEnd::FocusLost);
-    }
-    MPanel::SetControlVisible(visible);
 }
 
 void RowList::SetControlEnabled(bool enabled)
 {
     if (!enabled) {
-        m_editor.End(EditEnd::FocusLost);
         m_hover = -1;
     }
-    MPanel::SetControlEnabled(enabled);
-}
-
-bool RowList::SetControlFocus(bool focus)
-{
-    if (!focus) {
-        m_editor.End(EditEnd::FocusLost);
-    }
-    return MPanel::SetControlFocus(focus);
-}
-
-LRESULT RowList::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (m_editor.OnWindowMessage(msg, wParam, lParam)) {
-        return 1;
-    }
-    return MPanel::OnWindowMessage(msg, wParam, lParam);
+    EditHostControl::SetControlEnabled(enabled);
 }
 
 LRESULT RowList::OnBaseMessage(UINT controlID, UINT code, WPARAM wParam, LPARAM lParam)
@@ -406,7 +387,7 @@ LRESULT RowList::OnBaseMessage(UINT controlID, UINT code, WPARAM wParam, LPARAM 
     if (code == NOTIFY_POSITION && controlID == kVerticalBarId) {
         PlaceEditor();
     }
-    return MPanel::OnBaseMessage(controlID, code, wParam, lParam);
+    return EditHostControl::OnBaseMessage(controlID, code, wParam, lParam);
 }
 
 bool RowList::OnControlMouseMove(UINT flags, CPoint pt)
@@ -421,7 +402,7 @@ bool RowList::OnControlMouseMove(UINT flags, CPoint pt)
 
 bool RowList::OnControlScroll(bool vertical, UINT down, CPoint pt)
 {
-    bool handled = MPanel::OnControlScroll(vertical, down, pt);
+    bool handled = EditHostControl::OnControlScroll(vertical, down, pt);
     if (handled) {
         PlaceEditor();
         SetHover(HitTestRow(pt));

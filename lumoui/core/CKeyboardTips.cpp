@@ -1,4 +1,4 @@
-#include "lumoui/CKeyboardTips.h"
+#include "core/CKeyboardTips.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
 

@@ -1,4 +1,4 @@
-#include "lumoui/MAirBladder.h"
+#include "core/MAirBladder.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"
 

@@ -1,7 +1,7 @@
 #include "lumoui/MDialog.h"
-#include "lumoui/MAirBladder.h"
+#include "core/MAirBladder.h"
+#include "core/MShadow.h"
 #include "lumoui/MControl.h"
-#include "lumoui/MShadow.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "lumoui/MShadow.h"
+#include "core/MShadow.h"
 #include "core/Present.h"
 #include "lumoui/MRender.h"
 #include "lumoui/Manager.h"

@@ -336,6 +336,14 @@ bool WindowSystem::IsNativeDragPoint(HWND hwnd, CPoint pt)
     if (!IsWindow(hwnd) || !IsEnabled(hwnd)) {
         return false;
     }
+    // While another window holds the mouse (an open drop-down or menu) the press is that
+    // window's: under an X pointer grab a press over a drop-down that hangs below this window
+    // is reported here, off this window's client, and must not move the window.
+    CRect rect;
+    if ((m_capture && m_capture != hwnd && IsWindow(m_capture)) || !GetRect(hwnd, &rect)
+        || !CRect(0, 0, rect.Width(), rect.Height()).PtInRect(pt)) {
+        return false;
+    }
     if (Send(hwnd, WM_LUMO_DRAGTEST, 0, MAKELPARAM(pt.x, pt.y)) == 0) {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "LumoTest.h"
 #include "TestControl.h"
 
-#include "lumoui/CKeyboardTips.h"
+#include "core/CKeyboardTips.h"
+#include "core/MAirBladder.h"
+#include "core/MShadow.h"
 #include "lumoui/LoadingWnd.h"
-#include "lumoui/MAirBladder.h"
-#include "lumoui/MShadow.h"
 #include "lumoui/MenuItem.h"
 #include "lumoui/MenuWnd.h"
 

@@ -13,24 +13,16 @@
 // Programmatic changes notify nothing. Created inside containers only, as "DListBox".
 
 #include "lumoui/ControlFactory.h"
-#include "lumoui/RowList.h"
+#include "lumoui/NamedRowList.h"
 
 #include <string>
-#include <vector>
 
 namespace lumo {
 
 class MImageList;
 
-class DListBox : public RowList {
+class DListBox : public NamedRowList {
 public:
-    struct Item {
-        std::string text;
-        int imageIndex = 0;
-        long data = 0;
-        CRect rect; // where the row was last drawn (row bitmap coordinates)
-    };
-
     static constexpr int kRowHeight = 32;
     static constexpr int kImageColumn = 50;
     static constexpr int kEditEdge = 6;
@@ -45,17 +37,6 @@ public:
     int AddString(const std::string& text, int imageIndex = 0);
     // Inserts before `index`; -1 appends. An index below -1 or beyond the last row gives -1.
     int InsertString(int index, const std::string& text, int imageIndex, long data);
-    // False for a bad index.
-    bool ModifyItemString(int index, const std::string& text);
-    // "" for a bad index.
-    std::string GetItemText(int index) const;
-    bool SetItemData(int index, long data);
-    // 0 for a bad index.
-    long GetItemData(int index) const;
-    // First row with exactly this text or data; -1 when none.
-    int FindString(const std::string& text) const;
-    int FindItemData(long data) const;
-    int GetItemCount() const override;
 
     // Selection ---------------------------------------------------------------------------------
     // Selects the first row with the data; its index, or -1 (selection unchanged) when none.
@@ -71,36 +52,23 @@ public:
     // window or when the file cannot be loaded.
     bool SetEditImage(const std::string& fileName);
 
-    // Editing ---------------------------------------------------------------------------------------
-    // Off by default.
-    void EnableShowEdit(bool enable);
-    bool IsShowEditEnabled() const { return m_showEdit; }
-    // Opens the editor over the selected row (editing enabled, control enabled, a selection).
-    bool ShowEdit();
-
     // The text rect of a row in window coordinates (empty for a bad index).
     CRect GetTextRect(int index) const;
 
     bool OnControlLButtonDown(UINT flags, CPoint pt) override;
     bool OnControlLButtonUp(UINT flags, CPoint pt) override;
     bool OnControlRButtonUp(UINT flags, CPoint pt) override;
-    void OnEditorEnded(InlineEditor& editor, EditEnd how) override;
 
 protected:
     void DrawRow(HDC dc, int index, const CRect& row) override;
     CRect EditRectOf(int index) const override;
-    void EraseRow(int index) override;
-    void ClearRows() override;
-    void SwapRows(int a, int b) override;
 
 private:
-    void DrawRowImage(HDC dc, const Item& item, bool selected, const CRect& column) const;
+    void DrawRowImage(HDC dc, const Row& item, bool selected, const CRect& column) const;
 
-    std::vector<Item> m_items; // guarded by RowLock()
     MImageList* m_imageList = nullptr;
     MImagePtr m_editImage;
     CSize m_editSlice;
-    bool m_showEdit = false;
 };
 
 } // namespace lumo

@@ -1,18 +1,19 @@
 #pragma once
 
-// The base of controls that show an InlineEditor over part of themselves (MEdit and its
-// kin, MRichEdit): text input reaches the editor, the edit ends when the control loses the
-// focus, is hidden or disabled, and the editor's field follows the control when it moves.
+// The base of every control that shows an InlineEditor over part of itself: the edit fields
+// (MEdit and its kin, MRichEdit on MControlFont) and the lists (RowList on MPanel). Text
+// input reaches the editor; the edit ends when the control loses the focus, is hidden (its
+// page too) or disabled; the editor's field follows the control when it moves. The toolkit
+// instantiates it for MControlFont and MPanel only.
 
 #include "lumoui/InlineEditor.h"
 #include "lumoui/MControlFont.h"
 
 namespace lumo {
 
-class EditHostControl : public MControlFont, public InlineEditorListener {
+template <class Base = MControlFont> class EditHostControl : public Base, public InlineEditorListener {
 public:
-    EditHostControl(MObject* parent, UINT id, CRect rect, bool visible, bool enabled);
-    ~EditHostControl() override;
+    using Base::Base;
 
     bool IsEditing() const { return m_editor.IsActive(); }
     InlineEditor& GetEditor() { return m_editor; }
@@ -20,6 +21,7 @@ public:
 
     void SetControlRect(CRect rect) override;
     void SetControlVisible(bool visible) override;
+    void SetControlWndVisible(bool visible) override;
     void SetControlEnabled(bool enabled) override;
     bool SetControlFocus(bool focus) override;
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

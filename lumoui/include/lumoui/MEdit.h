@@ -19,7 +19,7 @@
 
 namespace lumo {
 
-class MEdit : public EditHostControl {
+class MEdit : public EditHostControl<> {
 public:
     // Edit background colour meaning "none": the frame shows through.
     static constexpr COLORREF kNoColor = 0xFFFFFFFF;

@@ -13,7 +13,7 @@
 
 namespace lumo {
 
-class MRichEdit : public EditHostControl {
+class MRichEdit : public EditHostControl<> {
 public:
     MRichEdit(MObject* parent, UINT id, CRect rect, const char* title, int visible, int enabled);
     ~MRichEdit() override;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The common part of the scrolling list controls (CRecordList, DListBox): rows of one height,
-// the panel's vertical scroll bar (ID 1) shown only while the rows do not fit, the selected,
-// hovered and edited rows, the visible-row arithmetic and a drawn editor over one row.
+// The common part of the scrolling list controls (CRecordList, DListBox, MListBox): rows of
+// one height, the panel's vertical scroll bar (ID 1) shown only while the rows do not fit, the
+// selected, hovered and edited rows, the visible-row arithmetic and a drawn editor over one row.
 //
 // Scrolling: with the bar's range R (rows x row height) and position P the content is
 // shifted up by P x (top + rows x row height - bottom) / R (0 while the rows fit); the first
@@ -16,7 +16,7 @@
 // catches up on the window thread before the next drawing. Removing rows, selection, hover,
 // editing and scrolling belong to the window thread (the thread that made the control).
 
-#include "lumoui/InlineEditor.h"
+#include "lumoui/EditHostControl.h"
 #include "lumoui/MPanel.h"
 
 #include <atomic>
@@ -25,7 +25,7 @@
 
 namespace lumo {
 
-class RowList : public MPanel, public InlineEditorListener {
+class RowList : public EditHostControl<MPanel> {
 public:
     RowList(MObject* parent, UINT id, CRect rect, int visible, int rowHeight);
     ~RowList() override;
@@ -42,8 +42,8 @@ public:
     // False for a bad index; clears the hovered and selected rows.
     bool DeleteItem(int index);
     void DeleteAllItems();
-    // Swaps two rows when both indexes are valid and different.
-    void SwapItem(int a, int b);
+    // Swaps two rows when both indexes are valid and different; false otherwise.
+    bool SwapItem(int a, int b);
     int GetHotItem() const { return m_hover; }
     // The row an in-place edit is open on; -1 when none.
     int GetEditItem() const { return m_editor.IsActive() ? m_edit : -1; }
@@ -65,18 +65,13 @@ public:
     void EnsureVisible(int index);
 
     // Editing -------------------------------------------------------------------------------------
-    bool IsEditing() const { return m_editor.IsActive(); }
-    InlineEditor& GetEditor() { return m_editor; }
     // Ends an open edit as a confirmation (the text is taken).
     void EndEdit();
 
     // Control hooks
     void DrawControl(HDC& hdc, CRect clip) override;
     void SetControlRect(CRect rect) override;
-    void SetControlVisible(bool visible) override;
     void SetControlEnabled(bool enabled) override;
-    bool SetControlFocus(bool focus) override;
-    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnBaseMessage(UINT controlID, UINT code, WPARAM wParam, LPARAM lParam) override;
     bool OnControlMouseMove(UINT flags, CPoint pt) override;
     bool OnControlScroll(bool vertical, UINT down, CPoint pt) override;
@@ -87,6 +82,7 @@ protected:
     virtual void DrawRow(HDC dc, int index, const CRect& row) = 0;
     // Where the editor of row `index` lies in window coordinates.
     virtual CRect EditRectOf(int index) const = 0;
+    CRect EditorRect() const override;
 
     // The row storage of the derived class, called under RowLock() with valid indexes.
     virtual void EraseRow(int index) = 0;
@@ -103,9 +99,9 @@ protected:
     void SetHover(int index);
     // After a row was inserted at `index`.
     void RowInserted(int index);
-    // Opens the editor on a row with its text and the caret at the end, takes the focus and
-    // sends NOTIFY_EDITBEGIN (0, row). False when it cannot open.
-    bool BeginEdit(int index, const std::string& text);
+    // Opens the editor on a row with its text (all selected, or the caret at the end), takes
+    // the focus and sends NOTIFY_EDITBEGIN (0, row). False when it cannot open.
+    bool BeginEdit(int index, const std::string& text, bool selectAll);
     // Row of the edit that has just ended; the listener hooks use it.
     int TakeEditRow();
     // Presses and releases that the editor takes (its field) are not rows' business.
@@ -116,7 +112,6 @@ protected:
     // off the rows too (-1) when `offRows` is set.
     bool RightRelease(CPoint pt, bool offRows);
 
-    InlineEditor m_editor { this, this };
     int m_rowHeight;
     int m_sel = -1;
     int m_hover = -1;

@@ -1,12 +1,12 @@
 #include "ControlTest.h"
 
+#include "core/MAirBladder.h"
 #include "lumoui/CHelpButton.h"
 #include "lumoui/CIconButton.h"
 #include "lumoui/CImageButton.h"
 #include "lumoui/CTextButton.h"
 #include "lumoui/CTimerButton.h"
 #include "lumoui/Headless.h"
-#include "lumoui/MAirBladder.h"
 #include "lumoui/MButton.h"
 
 using namespace lumo;

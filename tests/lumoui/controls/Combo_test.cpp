@@ -138,6 +138,29 @@ TEST_F(ComboTest, ClickingARowSelectsItNotifiesOnceAndCloses)
     EXPECT_EQ(m_dlg->m_notes[0].lParam, 0);
 }
 
+TEST_F(ComboTest, ARowBelowTheWindowTakesThePressReportedOnTheWindow)
+{
+    // Under an X pointer grab the window manager reports a press over the drop-down on the
+    // combo's window, below its bottom edge: the press is the drop-down's, not a window drag.
+    MComboBox* box = OpenWithCombo(CRect(100, 100, 500, 300), CRect(10, 150, 210, 180), 4);
+    Click(m_hwnd, 50, 165);
+    HWND drop = DropDownOf(box);
+    ASSERT_NE(drop, nullptr);
+    CRect dropRect = WindowRectOf(drop);
+    CPoint row2(dropRect.left + 40 - 100, dropRect.top + 6 + 2 * 30 + 15 - 100);
+    ASSERT_GT(row2.y, 200) << "the row lies below the window";
+    headless::MouseMove(m_hwnd, row2.x, row2.y);
+    Flush();
+    EXPECT_EQ(box->GetDropDown()->GetList()->GetHotItem(), 2);
+    headless::WindowManagerPress(m_hwnd, row2.x, row2.y);
+    headless::MouseUp(m_hwnd, row2.x, row2.y);
+    Flush();
+    EXPECT_EQ(headless::GetDragCount(m_hwnd), 0);
+    EXPECT_FALSE(box->IsOpen());
+    EXPECT_EQ(box->GetCurSel(), 2);
+    EXPECT_EQ(m_dlg->Count(NOTIFY_CLICK), 1);
+}
+
 TEST_F(ComboTest, KeysMoveTheHighlightAndEnterChooses)
 {
     MComboBox* box = OpenWithCombo(CRect(100, 100, 500, 400), CRect(10, 10, 210, 40), 12);

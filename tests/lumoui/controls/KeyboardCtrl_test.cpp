@@ -2,7 +2,7 @@
 
 #include "WidgetTest.h"
 
-#include "lumoui/CKeyboardTips.h"
+#include "core/CKeyboardTips.h"
 #include "lumoui/KeyboardCtrl.h"
 #include "lumoui/MPanel.h"
 

@@ -81,10 +81,10 @@ TEST_F(MListBoxTest, RowsThatDoNotFitScrollWithTheWheel)
     headless::Wheel(m_hwnd, 50, 50, -120);
     Flush();
     EXPECT_EQ(list->GetScrollOffset(), CPoint(0, 20));
-    EXPECT_EQ(list->ItemFromPoint(CPoint(50, 5)), 0);
-    EXPECT_EQ(list->ItemFromPoint(CPoint(50, 15)), 1) << "content y 35";
+    EXPECT_EQ(list->HitTestRow(CPoint(50, 5)), 0);
+    EXPECT_EQ(list->HitTestRow(CPoint(50, 15)), 1) << "content y 35";
     EXPECT_EQ(list->GetItemRect(3), CRect(0, 70, 193, 100)) << "the bar's width is not part of a row";
-    EXPECT_EQ(list->ItemFromPoint(CPoint(196, 80)), -1) << "over the bar";
+    EXPECT_EQ(list->HitTestRow(CPoint(196, 80)), -1) << "over the bar";
 }
 
 TEST_F(MListBoxTest, RowOperationsKeepDataAndSelectionInStep)

@@ -1,10 +1,10 @@
 #include "ListTest.h"
 
+#include "controls/ColorHsl.h"
 #include "lumoui/CColorButton.h"
 #include "lumoui/CColorPalette.h"
 #include "lumoui/CColorSelect.h"
 #include "lumoui/CirclePalette.h"
-#include "lumoui/ColorHsl.h"
 #include "lumoui/MEdit.h"
 #include "lumoui/MPalette.h"
 #include "lumoui/MSpinButton.h"
